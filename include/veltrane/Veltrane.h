@@ -1,0 +1,10 @@
+// Everything a host compiles against.
+#pragma once
+
+#include "veltrane/EffectLibrary.h"
+#include "veltrane/FrameRecords.h"
+#include "veltrane/HostInterfaces.h"
+#include "veltrane/Ids.h"
+#include "veltrane/ParamRecords.h"
+#include "veltrane/Unknown.h"
+#include "veltrane/VideoEffect.h"

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build, the tests and the tools need. Idempotent and
+# quiet when everything is already there. `--bench` also installs OpenCV, which the
+# benchmarks use (when present) to compare our warp with cv::warpPerspective.
+set -euo pipefail
+
+packages=(build-essential cmake ninja-build pkg-config clang-format
+          libgtest-dev libgmock-dev libbenchmark-dev
+          libtinyxml-dev libpng-dev libcli11-dev binutils)
+if [[ "${1:-}" == "--bench" ]]; then
+    packages+=(libopencv-dev)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$p")
+    fi
+done
+((${#missing[@]} == 0)) && exit 0
+
+echo "deps: installing ${missing[*]}" >&2
+export DEBIAN_FRONTEND=noninteractive
+apt_get() { if [[ $(id -u) -eq 0 ]]; then apt-get "$@"; else sudo apt-get "$@"; fi; }
+apt_get update -qq
+apt_get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

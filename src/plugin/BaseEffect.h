@@ -1,0 +1,34 @@
+// The base of every transition: counting and queries, plus the frame render that each
+// effect class supplies.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "veltrane/VideoEffect.h"
+
+namespace veltrane {
+
+class MemoryAllocator;
+
+class BaseEffect : public IVideoEffect {
+public:
+    BaseEffect() = default;
+    BaseEffect(const BaseEffect&) = delete;
+    BaseEffect& operator=(const BaseEffect&) = delete;
+
+    HRESULT QueryInterface(const IID& iid, void** out) noexcept override;
+    ULONG AddRef() noexcept override;
+    ULONG Release() noexcept override;
+
+    // Draws the transition frame for `progress` into `destination`, reading parameters
+    // through `host` and scratch memory from `allocator`. The base draws nothing.
+    virtual bool RenderFrame(IRenderHost* host, const FrameDesc* outgoing,
+                             const FrameDesc* incoming, FrameDesc* destination, double progress,
+                             MemoryAllocator* allocator) noexcept;
+
+protected:
+    std::atomic<int32_t> refCount{1};
+};
+
+} // namespace veltrane

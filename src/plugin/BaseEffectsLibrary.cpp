@@ -1,0 +1,40 @@
+#include "plugin/BaseEffectsLibrary.h"
+
+#include "plugin/RefCounting.h"
+
+namespace veltrane {
+
+HRESULT BaseEffectsLibrary::QueryInterface(const IID& iid, void** out) noexcept {
+    return QueryCounted<IEffectLibrary>(this, IID_IEffectLibrary, iid, out);
+}
+
+ULONG BaseEffectsLibrary::AddRef() noexcept {
+    return AddRefCounted(refCount);
+}
+
+ULONG BaseEffectsLibrary::Release() noexcept {
+    return ReleaseCounted(this, refCount);
+}
+
+// The services object (help, About box, knob preference) is not built yet: help opens
+// nothing and answers 0.
+int BaseEffectsLibrary::ShowHelp(HWND, int) noexcept {
+    return 0;
+}
+
+// Not built yet: there is no services object to hand out.
+IPluginServices* BaseEffectsLibrary::GetServices() noexcept {
+    return nullptr;
+}
+
+// Not built yet: the frame processor arrives with its pixel-format services.
+IFrameProcessor* BaseEffectsLibrary::CreateFrameProcessor() noexcept {
+    return nullptr;
+}
+
+// Not built yet: the preset saver arrives with the preset files.
+IPresetSaver* BaseEffectsLibrary::CreatePresetSaver() noexcept {
+    return nullptr;
+}
+
+} // namespace veltrane

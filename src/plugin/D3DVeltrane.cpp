@@ -1,0 +1,15 @@
+#include "plugin/D3DVeltrane.h"
+
+#include "plugin/EffectFactory.h"
+
+namespace veltrane {
+
+const char* D3DVeltrane::GetName() noexcept {
+    return "Quorvel 3D Veltrane";
+}
+
+IVideoEffect* D3DVeltrane::CreateEffect(int index) noexcept {
+    return CreateEffectByIndex(index);
+}
+
+} // namespace veltrane

@@ -1,0 +1,14 @@
+// The module's load-time entry and the handle it keeps.
+#pragma once
+
+#include "veltrane/Unknown.h"
+
+namespace veltrane {
+
+extern HINSTANCE g_moduleHandle;
+
+// Process attach (reason 1) binds the imaging kernels to the processor and keeps the
+// module handle; every other reason does nothing. Always answers TRUE.
+BOOL DllMain(HINSTANCE module, unsigned long reason, void* reserved);
+
+} // namespace veltrane
