@@ -2,6 +2,7 @@
 #pragma once
 
 #include "veltrane/EffectLibrary.h"
+#include "veltrane/FrameProcessor.h"
 #include "veltrane/FrameRecords.h"
 #include "veltrane/HostInterfaces.h"
 #include "veltrane/Ids.h"

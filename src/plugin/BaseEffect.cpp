@@ -17,7 +17,7 @@ ULONG BaseEffect::Release() noexcept {
 }
 
 bool BaseEffect::RenderFrame(IRenderHost*, const FrameDesc*, const FrameDesc*, FrameDesc*, double,
-                             MemoryAllocator*) noexcept {
+                             MemoryAllocator*) {
     return false;
 }
 

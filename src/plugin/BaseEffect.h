@@ -22,10 +22,12 @@ public:
     ULONG Release() noexcept override;
 
     // Draws the transition frame for `progress` into `destination`, reading parameters
-    // through `host` and scratch memory from `allocator`. The base draws nothing.
+    // through `host` and scratch memory from `allocator`. The base draws nothing. Hosts
+    // never call it, so it may throw (a container out of memory); the render entry is the
+    // wall that turns that into a false answer.
     virtual bool RenderFrame(IRenderHost* host, const FrameDesc* outgoing,
                              const FrameDesc* incoming, FrameDesc* destination, double progress,
-                             MemoryAllocator* allocator) noexcept;
+                             MemoryAllocator* allocator);
 
 protected:
     std::atomic<int32_t> refCount{1};

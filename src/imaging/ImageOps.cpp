@@ -1,0 +1,253 @@
+#include "imaging/ImageOps.h"
+
+#include "imaging/kernels/Copy.h"
+#include "imaging/kernels/CopyReplicateBorder.h"
+#include "imaging/kernels/IppStatus.h"
+#include "imaging/kernels/KernelSlots.h"
+#include "imaging/kernels/PerspectiveTransform.h"
+#include "imaging/kernels/SetChannel.h"
+#include "imaging/kernels/YCbCr422.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace veltrane {
+
+namespace {
+
+using ipp::IppiRect;
+using ipp::IppiSize;
+using ipp::ippStsNoErr;
+
+IppiSize Overlap(const ImageBuffer& a, const ImageBuffer& b) {
+    return IppiSize{std::min(a.width, b.width), std::min(a.height, b.height)};
+}
+
+bool IsCopyableFormat(int format) { return format == 0 || format == 1; }
+
+// Start of pixel (x, y); a null image stays null so that the kernel reports it.
+const unsigned char* PixelAt(const ImageBuffer& image, int x, int y) {
+    if (image.data == nullptr) {
+        return nullptr;
+    }
+    return image.data + intptr_t(y) * image.rowBytes + intptr_t(x) * image.bytesPerPixel;
+}
+
+unsigned char* PixelAt(ImageBuffer& image, int x, int y) {
+    return const_cast<unsigned char*>(PixelAt(static_cast<const ImageBuffer&>(image), x, y));
+}
+
+// A weight times 255, truncated toward zero and limited to 0..255 (a NaN counts as 0).
+int BlendWeight(float weight) {
+    const float scaled = weight * 255.0f;
+    if (!(scaled > 0.0f)) {
+        return 0;
+    }
+    return scaled >= 255.0f ? 255 : int(scaled);
+}
+
+template <bool Clamp>
+void BlendRows(const ImageBuffer& a, const ImageBuffer& b, ImageBuffer& out, int width,
+               int height, int wa, int wb) {
+    const size_t bytes = size_t(width) * 4;
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* pa = a.data + intptr_t(y) * a.rowPixels * 4;
+        const unsigned char* pb = b.data + intptr_t(y) * b.rowPixels * 4;
+        unsigned char* po = out.data + intptr_t(y) * out.rowPixels * 4;
+        for (size_t i = 0; i < bytes; ++i) {
+            const int v = (pa[i] * wa + pb[i] * wb) >> 8;
+            po[i] = static_cast<unsigned char>(Clamp ? std::min(v, 255) : v);
+        }
+    }
+}
+
+} // namespace
+
+bool ImageOps::Copy(const ImageBuffer* src, ImageBuffer* dst) {
+    if (src == nullptr || dst == nullptr || !IsCopyableFormat(src->format)) {
+        return false;
+    }
+    return ipp::ippiCopy_8u_C4R(src->data, src->rowBytes, dst->data, dst->rowBytes,
+                                Overlap(*src, *dst)) == ippStsNoErr;
+}
+
+bool ImageOps::CopyRect(const ImageBuffer* src, int srcX, int srcY, int width, int height,
+                        ImageBuffer* dst, int dstX, int dstY) {
+    if (src == nullptr || dst == nullptr || !IsCopyableFormat(src->format)) {
+        return false;
+    }
+    // A negative origin would address memory before the image.
+    if (srcX < 0 || srcY < 0 || dstX < 0 || dstY < 0) {
+        return false;
+    }
+    const int w = std::min({width, src->width - srcX, dst->width - dstX});
+    const int h = std::min({height, src->height - srcY, dst->height - dstY});
+    if (w < 1 || h < 1) {
+        return false; // the kernel would refuse it, and the start pixels may lie outside
+    }
+    return ipp::ippiCopy_8u_C4R(PixelAt(*src, srcX, srcY), src->rowBytes,
+                                PixelAt(*dst, dstX, dstY), dst->rowBytes,
+                                IppiSize{w, h}) == ippStsNoErr;
+}
+
+bool ImageOps::ReplicateBorder(const ImageBuffer* src, ImageBuffer* dst, int borderX,
+                               int borderY) {
+    if (src == nullptr || dst == nullptr || src->format == 3) {
+        return false;
+    }
+    const bool fourBytes = src->bytesPerPixel == 4 && dst->bytesPerPixel == 4;
+    const bool oneByte = src->bytesPerPixel == 1 && dst->bytesPerPixel == 1;
+    if (!fourBytes && !oneByte) {
+        return false;
+    }
+    if (borderX < 0 || borderY < 0 || src->width - 2 * int64_t(borderX) < 1 ||
+        src->height - 2 * int64_t(borderY) < 1) {
+        return false; // no interior to replicate
+    }
+    const IppiSize region{src->width - 2 * borderX, src->height - 2 * borderY};
+    const IppiSize whole{dst->width, dst->height};
+    const unsigned char* interior = PixelAt(*src, borderX, borderY);
+    const auto copy = fourBytes ? &ipp::ippiCopyReplicateBorder_8u_C4R
+                                : &ipp::ippiCopyReplicateBorder_8u_C1R;
+    return copy(interior, src->rowBytes, region, dst->data, dst->rowBytes, whole, borderY,
+                borderX) == ippStsNoErr;
+}
+
+bool ImageOps::SetChannel(ImageBuffer* image, int channel, unsigned char value) {
+    if (image == nullptr || image->bytesPerPixel != 4) {
+        return false;
+    }
+    // Only bytes 0..3 belong to the pixel; any other offset would write outside it.
+    if (channel < 0 || channel > 3 || image->data == nullptr) {
+        return false;
+    }
+    return ipp::ippiSet_8u_C4CR(value, image->data + channel, image->rowBytes,
+                                IppiSize{image->width, image->height}) == ippStsNoErr;
+}
+
+bool ImageOps::Blend(const ImageBuffer* a, const ImageBuffer* b, ImageBuffer* out,
+                     float weightA, float weightB) {
+    if (a == nullptr || b == nullptr || out == nullptr) {
+        return false;
+    }
+    if (a->data == nullptr || b->data == nullptr || out->data == nullptr) {
+        return false; // nothing to read or write: not done
+    }
+    const int wa = BlendWeight(weightA);
+    const int wb = BlendWeight(weightB);
+    const int width = std::min({a->width, b->width, out->width});
+    const int height = std::min({a->height, b->height, out->height});
+    // Below 256 in total the weighted sum of two bytes cannot pass 255 after the shift.
+    if (wa + wb >= 256) {
+        BlendRows<true>(*a, *b, *out, width, height, wa, wb);
+    } else {
+        BlendRows<false>(*a, *b, *out, width, height, wa, wb);
+    }
+    return true;
+}
+
+bool ImageOps::Yuv422ToRgb(const ImageBuffer* src, ImageBuffer* dst) {
+    if (src == nullptr || dst == nullptr) {
+        return false;
+    }
+    return ipp::ippiYCbCr422ToRGB_8u_C2C3R(src->data, src->rowBytes, dst->data, dst->rowBytes,
+                                           Overlap(*src, *dst)) == ippStsNoErr;
+}
+
+bool ImageOps::RgbToYuv422(const ImageBuffer* src, ImageBuffer* dst) {
+    if (src == nullptr || dst == nullptr) {
+        return false;
+    }
+    return ipp::ippiRGBToYCbCr422_8u_C3C2R(src->data, src->rowBytes, dst->data, dst->rowBytes,
+                                           Overlap(*src, *dst)) == ippStsNoErr;
+}
+
+bool ImageOps::RgbToBgra(const ImageBuffer* src, ImageBuffer* dst, unsigned char alpha) {
+    if (src == nullptr || dst == nullptr) {
+        return false;
+    }
+    if (src->data == nullptr || dst->data == nullptr) {
+        return true; // every row is skipped
+    }
+    const IppiSize size = Overlap(*src, *dst);
+    for (int y = 0; y < size.height; ++y) {
+        const unsigned char* s = src->Row(y);
+        unsigned char* d = dst->Row(y);
+        for (int x = 0; x < size.width; ++x, s += 3, d += 4) {
+            d[0] = s[2];
+            d[1] = s[1];
+            d[2] = s[0];
+            d[3] = alpha;
+        }
+    }
+    return true;
+}
+
+bool ImageOps::BgraToRgb(const ImageBuffer* src, ImageBuffer* dst) {
+    if (src == nullptr || dst == nullptr) {
+        return false;
+    }
+    if (src->data == nullptr || dst->data == nullptr) {
+        return true; // every row is skipped
+    }
+    const IppiSize size = Overlap(*src, *dst);
+    for (int y = 0; y < size.height; ++y) {
+        const unsigned char* s = src->Row(y);
+        unsigned char* d = dst->Row(y);
+        for (int x = 0; x < size.width; ++x, s += 4, d += 3) {
+            d[0] = s[2];
+            d[1] = s[1];
+            d[2] = s[0];
+        }
+    }
+    return true;
+}
+
+bool ImageOps::ReverseBytes(const ImageBuffer* src, ImageBuffer* dst) {
+    if (src == nullptr || dst == nullptr || src->data == nullptr || dst->data == nullptr) {
+        return false;
+    }
+    const IppiSize size = Overlap(*src, *dst);
+    for (int y = 0; y < size.height; ++y) {
+        const unsigned char* s = src->Row(y);
+        unsigned char* d = dst->Row(y);
+        for (int x = 0; x < size.width; ++x, s += 4, d += 4) {
+            // The whole pixel is read before any byte is written, so src may be dst.
+            const unsigned char b0 = s[0], b1 = s[1], b2 = s[2], b3 = s[3];
+            d[0] = b3;
+            d[1] = b2;
+            d[2] = b1;
+            d[3] = b0;
+        }
+    }
+    return true;
+}
+
+bool ImageOps::SwapByteOrder(const ImageBuffer* src, ImageBuffer* dst) {
+    if (src == nullptr || dst == nullptr || src->data == nullptr || dst->data == nullptr ||
+        src->format != 0) {
+        return false;
+    }
+    return ReverseBytes(src, dst);
+}
+
+bool ImageOps::Warp(const ImageBuffer* src, ImageBuffer* dst, const double quad[4][2],
+                    int warpMode) {
+    if (src == nullptr || dst == nullptr || quad == nullptr) {
+        return false;
+    }
+    const IppiRect whole{0, 0, src->width, src->height};
+    double coeffs[3][3];
+    if (ipp::ippiGetPerspectiveTransform(whole, quad, coeffs) != ippStsNoErr) {
+        return false;
+    }
+    if (src->format != 0) {
+        return true; // not drawn
+    }
+    return ipp::ippiWarpPerspective_8u_C4R(src->data, IppiSize{src->width, src->height},
+                                           src->rowBytes, whole, dst->data, dst->rowBytes,
+                                           IppiRect{0, 0, dst->width, dst->height}, coeffs,
+                                           warpMode) == ippStsNoErr;
+}
+
+} // namespace veltrane

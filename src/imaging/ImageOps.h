@@ -1,0 +1,69 @@
+// Pixel operations on ImageBuffer records: copies, border replication, setting one
+// channel, a weighted blend, 4:2:2 / RGB / BGRA conversions, a byte reversal and the
+// perspective warp through which every textured face reaches its destination.
+//
+// Every operation answers true when the work was done and false when it was refused
+// or a kernel reported an error; a null record answers false. Where an operation takes
+// a source and a destination it works on the overlap of their sizes (the smaller width
+// and the smaller height, both anchored at the top-left). Unless an operation says
+// otherwise pixels are 4 bytes and bytesPerPixel is not looked at. Rows are addressed
+// as data + y * rowBytes, except in Blend, which steps rows by rowPixels * 4 bytes.
+#pragma once
+
+#include "imaging/ImageBuffer.h"
+
+namespace veltrane {
+
+class ImageOps {
+public:
+    // Copies the overlap from src to dst. src's format must be 0 or 1.
+    bool Copy(const ImageBuffer* src, ImageBuffer* dst);
+
+    // Copies a width x height rectangle from (srcX, srcY) of src to (dstX, dstY) of dst,
+    // shrunk to what both images hold. src's format must be 0 or 1; an empty rectangle
+    // (after shrinking) answers false. Origins must not be negative.
+    bool CopyRect(const ImageBuffer* src, int srcX, int srcY, int width, int height,
+                  ImageBuffer* dst, int dstX, int dstY);
+
+    // Copies the interior of src (inset by borderX columns and borderY rows on every
+    // side) into dst at (borderX, borderY) and fills the rest of dst by replicating the
+    // interior's nearest edge pixel. Both images 4 bytes per pixel or both 1; src format 3
+    // is refused. src and dst may be the same image: the interior then stays in place and
+    // only the outer band is rewritten.
+    bool ReplicateBorder(const ImageBuffer* src, ImageBuffer* dst, int borderX, int borderY);
+
+    // Byte `channel` (0 blue, 1 green, 2 red, 3 alpha) of every pixel := value. The image
+    // must have 4 bytes per pixel, and channel must be 0..3.
+    bool SetChannel(ImageBuffer* image, int channel, unsigned char value);
+
+    // out := (a * wa + b * wb) >> 8 per byte, with wa, wb = weight * 255 truncated and
+    // limited to 0..255, results limited to 255. Works on the overlap of all three
+    // images; out may be a or b. Always true.
+    bool Blend(const ImageBuffer* a, const ImageBuffer* b, ImageBuffer* out, float weightA,
+               float weightB);
+
+    // 4:2:2 video (Y0 Cb Y1 Cr per pixel pair) to 3-byte R, G, B over the overlap.
+    bool Yuv422ToRgb(const ImageBuffer* src, ImageBuffer* dst);
+    // 3-byte R, G, B to 4:2:2 video over the overlap.
+    bool RgbToYuv422(const ImageBuffer* src, ImageBuffer* dst);
+
+    // 3-byte (R, G, B) source pixels to 4-byte (B, G, R, alpha) over the overlap. True.
+    bool RgbToBgra(const ImageBuffer* src, ImageBuffer* dst, unsigned char alpha);
+    // 4-byte (B, G, R, A) source pixels to 3-byte (R, G, B) over the overlap. True.
+    bool BgraToRgb(const ImageBuffer* src, ImageBuffer* dst);
+
+    // Destination bytes 0..3 := source bytes 3..0 for every pixel of the overlap. False
+    // when either data is null.
+    static bool ReverseBytes(const ImageBuffer* src, ImageBuffer* dst);
+    // ReverseBytes, refused unless src's format is 0.
+    bool SwapByteOrder(const ImageBuffer* src, ImageBuffer* dst);
+
+    // Warps the whole source onto the quadrilateral `quad` of dst: quad lists, in
+    // destination pixel coordinates (x, y), where the source's top-left, top-right,
+    // bottom-right and bottom-left corners land. Only destination pixels inside the
+    // quadrilateral (clipped to dst) are written. A source whose format is not 0 is not
+    // drawn and answers true. warpMode is the warp's interpolation word.
+    bool Warp(const ImageBuffer* src, ImageBuffer* dst, const double quad[4][2], int warpMode);
+};
+
+} // namespace veltrane

@@ -1,0 +1,53 @@
+// Shared by the row and column filters of every processor variant.
+#pragma once
+
+#include "imaging/kernels/IppTypes.h"
+
+#include <cstdint>
+
+namespace veltrane::ipp {
+
+// The argument test of Filter.h: ippStsNoErr when the filter may run.
+int CheckFilterArgs(const unsigned char* src, int srcStep, const unsigned char* dst, int dstStep,
+                    IppiSize dstRoi, const int* kernel, int kernelSize, int anchor, int divisor);
+
+// A tent kernel of n taps is box(a) convolved with box(b), a = (n + 1) / 2, b = n + 1 - a:
+//   T(r) = sum over i < a of B(r + i),   B(r) = sum over j < b of x(r + j).
+// Stepping the window by one: T(r + 1) = T(r) + D(r) with D(r) = B(r + a) - B(r), and
+//   D(r + 1) = D(r) + x(r + n + 1) - x(r + a) - x(r + b) + x(r),
+// so each output costs four reads, whatever n.
+struct TentShape {
+    int a;
+    int b;
+};
+
+// Whether kernel[0..n-1] is exactly the tent 1, 2, ..., rising to the middle and mirrored.
+bool IsTentKernel(const int* kernel, int n);
+TentShape TentShapeOf(int n);
+
+// Rounds and saturates one filtered sum: 0 when s < 0, else min(255, (s + d / 2) / d).
+inline unsigned char RoundFiltered(int32_t s, int32_t divisor) {
+    if (s < 0) {
+        return 0;
+    }
+    const int32_t q = (s + divisor / 2) / divisor;
+    return static_cast<unsigned char>(q > 255 ? 255 : q);
+}
+
+// Largest (s + divisor / 2) any sum can reach: 255 * sum of |k| + divisor / 2.
+int64_t FilterSumBound(const int* kernel, int n, int divisor);
+
+// The two generic paths, exposed so that tests can hold them against each other. They
+// take the arguments already checked.
+void FilterColumnTent_generic(const unsigned char* src, int srcStep, unsigned char* dst,
+                              int dstStep, IppiSize roi, int n, int anchor, int divisor);
+void FilterColumnDirect_generic(const unsigned char* src, int srcStep, unsigned char* dst,
+                                int dstStep, IppiSize roi, const int* kernel, int n, int anchor,
+                                int divisor);
+void FilterRowTent_generic(const unsigned char* src, int srcStep, unsigned char* dst,
+                           int dstStep, IppiSize roi, int n, int anchor, int divisor);
+void FilterRowDirect_generic(const unsigned char* src, int srcStep, unsigned char* dst,
+                             int dstStep, IppiSize roi, const int* kernel, int n, int anchor,
+                             int divisor);
+
+} // namespace veltrane::ipp

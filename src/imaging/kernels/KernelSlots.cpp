@@ -1,0 +1,177 @@
+#include "imaging/kernels/KernelSlots.h"
+
+#include "imaging/kernels/Copy.h"
+#include "imaging/kernels/CopyReplicateBorder.h"
+#include "imaging/kernels/Filter.h"
+#include "imaging/kernels/Resize.h"
+#include "imaging/kernels/SetChannel.h"
+#include "imaging/kernels/WarpPerspective.h"
+#include "imaging/kernels/YCbCr422.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace veltrane::ipp {
+
+namespace {
+
+constexpr KernelSlots kGenericSlots{
+    &ippiCopy_8u_C4R_generic,
+    &ippiCopyReplicateBorder_8u_C4R_generic,
+    &ippiCopyReplicateBorder_8u_C1R_generic,
+    &ippiSet_8u_C4CR_generic,
+    &ippiResize_8u_C4R_generic,
+    &ippiFilterRow_8u_AC4R_generic,
+    &ippiFilterColumn_8u_AC4R_generic,
+    &ippiYCbCr422ToRGB_8u_C2C3R_generic,
+    &ippiRGBToYCbCr422_8u_C3C2R_generic,
+    &ippiWarpPerspective_8u_C4R_generic,
+};
+
+// Entries without SSE2 code of their own keep the generic code.
+constexpr KernelSlots kSse2Slots{
+    &ippiCopy_8u_C4R_sse2,
+    &ippiCopyReplicateBorder_8u_C4R_generic,
+    &ippiCopyReplicateBorder_8u_C1R_generic,
+    &ippiSet_8u_C4CR_generic,
+    &ippiResize_8u_C4R_generic,
+    &ippiFilterRow_8u_AC4R_generic,
+    &ippiFilterColumn_8u_AC4R_generic,
+    &ippiYCbCr422ToRGB_8u_C2C3R_generic,
+    &ippiRGBToYCbCr422_8u_C3C2R_generic,
+    &ippiWarpPerspective_8u_C4R_generic,
+};
+
+// Entries without AVX2 code of their own keep the SSE2 code.
+constexpr KernelSlots kAvx2Slots{
+    &ippiCopy_8u_C4R_avx2,
+    kSse2Slots.copyReplicateBorder_8u_C4R,
+    kSse2Slots.copyReplicateBorder_8u_C1R,
+    kSse2Slots.set_8u_C4CR,
+    kSse2Slots.resize_8u_C4R,
+    kSse2Slots.filterRow_8u_AC4R,
+    kSse2Slots.filterColumn_8u_AC4R,
+    kSse2Slots.yCbCr422ToRGB_8u_C2C3R,
+    kSse2Slots.rgbToYCbCr422_8u_C3C2R,
+    kSse2Slots.warpPerspective_8u_C4R,
+};
+
+// Indexed by variant: SSE has no code of its own (generic), SSE3 none beyond SSE2.
+constexpr KernelSlots kVariantSlots[KernelVariantCount] = {
+    kGenericSlots, kGenericSlots, kSse2Slots, kSse2Slots, kAvx2Slots,
+};
+
+bool IsComplete(const KernelSlots& slots) {
+    return slots.copy_8u_C4R && slots.copyReplicateBorder_8u_C4R &&
+           slots.copyReplicateBorder_8u_C1R && slots.set_8u_C4CR && slots.resize_8u_C4R &&
+           slots.filterRow_8u_AC4R && slots.filterColumn_8u_AC4R &&
+           slots.yCbCr422ToRGB_8u_C2C3R && slots.rgbToYCbCr422_8u_C3C2R &&
+           slots.warpPerspective_8u_C4R;
+}
+
+} // namespace
+
+constinit KernelSlots g_kernelSlots = kGenericSlots;
+
+int ippiWarpPerspective_8u_C4R(const unsigned char* src, IppiSize srcSize, int srcStep,
+                               IppiRect srcRoi, unsigned char* dst, int dstStep, IppiRect dstRoi,
+                               const double coeffs[3][3], int interpolation) {
+    return g_kernelSlots.warpPerspective_8u_C4R(src, srcSize, srcStep, srcRoi, dst, dstStep,
+                                                dstRoi, coeffs, interpolation);
+}
+
+} // namespace veltrane::ipp
+
+namespace veltrane {
+
+namespace {
+
+int g_kernelVariant = ipp::KernelGeneric;
+int g_cpuTypeOverride = -1;
+
+} // namespace
+
+int GetCpuType() {
+    if (g_cpuTypeOverride >= 0) {
+        return g_cpuTypeOverride;
+    }
+#if defined(__x86_64__) || defined(__i386__)
+    // libgcc's answer for AVX2 includes the operating system's consent (XGETBV).
+    if (__builtin_cpu_supports("avx2")) {
+        return ipp::KernelAvx2;
+    }
+    if (__builtin_cpu_supports("sse3")) {
+        return ipp::KernelSse3;
+    }
+    if (__builtin_cpu_supports("sse2")) {
+        return ipp::KernelSse2;
+    }
+    if (__builtin_cpu_supports("sse")) {
+        return ipp::KernelSse;
+    }
+#endif
+    return ipp::KernelGeneric;
+}
+
+void SetCpuTypeForTesting(int cpuType) { g_cpuTypeOverride = cpuType; }
+
+int VariantForCpuType(int cpuType) {
+    return std::clamp(cpuType, int(ipp::KernelGeneric), int(ipp::KernelAvx2));
+}
+
+bool CanRunKernelVariant(int variant) {
+    switch (variant) {
+    case ipp::KernelGeneric:
+    case ipp::KernelSse: // bound to the generic code
+        return true;
+#if defined(__x86_64__) || defined(__i386__)
+    case ipp::KernelSse2:
+    case ipp::KernelSse3: // bound to the SSE2 code
+        return __builtin_cpu_supports("sse2");
+    case ipp::KernelAvx2:
+        return __builtin_cpu_supports("avx2");
+#endif
+    default:
+        return false;
+    }
+}
+
+int ForcedKernelVariant() {
+    const char* name = std::getenv("VELTRANE_KERNELS");
+    if (name == nullptr) {
+        return -1;
+    }
+    if (std::strcmp(name, "generic") == 0) {
+        return ipp::KernelGeneric;
+    }
+    if (std::strcmp(name, "sse2") == 0) {
+        return ipp::KernelSse2;
+    }
+    if (std::strcmp(name, "avx2") == 0) {
+        return ipp::KernelAvx2;
+    }
+    return -1;
+}
+
+bool SelectKernels(int variant) {
+    int start = std::clamp(variant, int(ipp::KernelGeneric), int(ipp::KernelAvx2));
+    const int forced = ForcedKernelVariant();
+    if (forced >= 0) {
+        start = std::min(start, forced);
+    }
+    for (int v = start; v >= ipp::KernelGeneric; --v) {
+        if (CanRunKernelVariant(v) && ipp::IsComplete(ipp::kVariantSlots[v])) {
+            ipp::g_kernelSlots = ipp::kVariantSlots[v];
+            g_kernelVariant = v;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SelectKernelsForCpu() { return SelectKernels(VariantForCpuType(GetCpuType())); }
+
+int GetKernelVariant() { return g_kernelVariant; }
+
+} // namespace veltrane

@@ -1,0 +1,262 @@
+#include "render3d/PRLumbrexEffect.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "imaging/ImageBuffer.h"
+#include "imaging/ImageOps.h"
+#include "imaging/MemoryAllocator.h"
+#include "imaging/kernels/CopyReplicateBorder.h"
+#include "imaging/kernels/Filter.h"
+#include "imaging/kernels/IppStatus.h"
+
+namespace veltrane {
+namespace {
+
+// The tone curve's frequency uses pi as a single-precision constant, its phase as a
+// double one.
+constexpr float kPiSingle = 3.1415f;
+constexpr double kPiDouble = 3.1415;
+
+// Constants of the tone pass, all single precision.
+constexpr float kToneShare = 0.6f;  // b = 0.6 * toneAmount, and the curve's c
+constexpr float kToneDepth = 0.8f;  // d: depth of the sine
+constexpr double kToneWeightDivisor = 356.0;
+
+// Blurred-luma gain past which every result saturates: a blurred luma of 1 already gives
+// U >= 4096, beyond any byte, and a blurred luma of 0 gives U = 0 whatever the gain. Capping
+// the gain there changes no result and keeps every product below 2^28.
+constexpr int32_t kMaxBloomGain = 1 << 20;
+
+// The platform filters accumulate in 32 bits and refuse a kernel whose sums could overflow:
+// 255 x the tap sum plus half the divisor (the same sum) must stay within 2^31 - 1. A tent
+// of more than about 5800 taps therefore cannot be run.
+constexpr bool FiltersAccept(int64_t tapSum) {
+    return 255 * tapSum + tapSum / 2 <= int64_t{2147483647};
+}
+
+// 76/256, 149/256, 30/256 of red, green, blue: an integer luma 0..255.
+inline int32_t Luma(const unsigned char* p) { return (76 * p[2] + 149 * p[1] + 30 * p[0]) >> 8; }
+
+// Sum of the tent kernel of n taps: 1, 2, ... rising to the middle and mirrored.
+int64_t TentSum(int64_t n) {
+    const int64_t rising = (n + 1) / 2;
+    const int64_t falling = n - rising;
+    return rising * (rising + 1) / 2 + falling * (falling + 1) / 2;
+}
+
+// F1 = (c * 6 + 1) * 2 * pi, computed in double and rounded once to single precision.
+float ToneFrequency(float c) {
+    return static_cast<float>((double(c) * 6.0 + 1.0) * 2.0 * double(kPiSingle));
+}
+
+// The tone curve of a mean brightness L (0 .. 765/768).
+double ToneCurve(double brightness, float frequency, float b, float d, float e) {
+    const double wave = std::sin(brightness * double(frequency) + double(e) * kPiDouble * 2.0);
+    return (0.5 * (1.0 + double(d) * wave) + brightness) * double(b * 256.0f);
+}
+
+// a * v + weight * curve, truncated and limited to a byte. The product of a single-precision
+// factor and a byte is exact in double. NaN gives 0.
+inline unsigned char ToneChannel(unsigned char v, float a, float weight, double curve) {
+    const double x = double(a) * v + double(weight) * curve;
+    if (!(x > 0.0)) {
+        return 0;
+    }
+    if (x >= 255.0) {
+        return 255;
+    }
+    return static_cast<unsigned char>(static_cast<int32_t>(x));
+}
+
+unsigned char* PixelAt(const ImageBuffer& image, int32_t x, int32_t y) {
+    return image.Row(y) + 4 * static_cast<ptrdiff_t>(x);
+}
+
+// Rebuilds the margins of a blur work image whose image area (w x h) sits at (inset, inset).
+// Normally the border is replicated from the rectangle two pixels inside the image area, so
+// the image's outermost two rows and columns give way to their inner neighbours. An image
+// too small for that rectangle has its own edge pixels replicated outwards instead.
+bool ReplicateMargins(ImageOps& ops, ImageBuffer* work, int32_t inset, int32_t w, int32_t h) {
+    const int32_t border = inset + 2;
+    if (work->width - 2 * border >= 1 && work->height - 2 * border >= 1 &&
+        ops.ReplicateBorder(work, work, border, border)) {
+        return true;
+    }
+    const int status = ipp::ippiCopyReplicateBorder_8u_C4R(
+        PixelAt(*work, inset, inset), work->rowBytes, {w, h}, work->data, work->rowBytes,
+        {work->width, work->height}, inset, inset);
+    return status == ipp::ippStsNoErr;
+}
+
+// Tent blur of the image's w x h area into `out` (at 0, 0): a column pass, then a row pass,
+// each over work images with margins of the kernel's reach. False when any allocation or
+// filter fails; everything allocated here is released before returning.
+bool TentBlur(const ImageBuffer& image, int32_t w, int32_t h, int32_t radius,
+              MemoryAllocator* allocator, ImageBuffer* out) {
+    if (radius < 0) {
+        return false;
+    }
+    const int64_t taps64 = int64_t{radius} + 1;
+    const int64_t sum64 = TentSum(taps64);
+    if (!FiltersAccept(sum64)) {
+        return false; // checked before anything is allocated for it
+    }
+    const int32_t taps = static_cast<int32_t>(taps64);
+    const int32_t sum = static_cast<int32_t>(sum64);
+
+    AllocatorRef memory(allocator);
+    void* block = nullptr;
+    // One spare entry past the taps.
+    if (!memory.AllocateBytes(&block, static_cast<unsigned>((taps + 1) * sizeof(int)))) {
+        return false;
+    }
+    int* kernel = static_cast<int*>(block);
+    const int32_t half = (taps + 1) / 2;
+    for (int32_t i = 0; i < taps; ++i) {
+        kernel[i] = i < half ? i + 1 : kernel[taps - 1 - i];
+    }
+    kernel[taps] = 0;
+
+    bool blurred = false;
+    ImageBuffer across; // F: the image with margins
+    ImageBuffer down;   // G: after the column pass, with margins
+    if (across.Allocate(taps + w, taps + h, 4, allocator, 0) &&
+        down.Allocate(taps + w, taps + h, 4, allocator, 0)) {
+        ImageOps ops;
+        const int32_t inset = taps / 2; // also the filters' anchor
+        blurred =
+            ops.CopyRect(&image, 0, 0, w, h, &across, inset, inset) &&
+            ReplicateMargins(ops, &across, inset, w, h) &&
+            ipp::ippiFilterColumn_8u_AC4R(PixelAt(across, inset, inset), across.rowBytes,
+                                          PixelAt(down, inset, inset), down.rowBytes, {w, h},
+                                          kernel, taps, inset, sum) == ipp::ippStsNoErr &&
+            ReplicateMargins(ops, &down, inset, w, h) &&
+            ipp::ippiFilterRow_8u_AC4R(PixelAt(down, inset, inset), down.rowBytes, out->data,
+                                       out->rowBytes, {w, h}, kernel, taps, inset,
+                                       sum) == ipp::ippStsNoErr;
+    }
+    across.Free();
+    down.Free();
+    memory.FreeBytes(block);
+    return blurred;
+}
+
+// Per pixel p of the image and q of the blur: where the blurred luma scaled by gain/256 (U)
+// exceeds the pixel's own luma (S), the colour rises by (U - S) x cap / 256 per channel;
+// channels are capped, and alpha becomes max(alpha, U) capped at 255. Integer arithmetic
+// with shifts by 8 throughout; the result goes straight back into the image.
+void BrightenTowards(ImageBuffer* image, const ImageBuffer& blur, int32_t w, int32_t h,
+                     int32_t gain, uint32_t colour) {
+    const int32_t capRed = static_cast<int32_t>(colour & 0xFFu);
+    const int32_t capGreen = static_cast<int32_t>((colour >> 8) & 0xFFu);
+    const int32_t capBlue = static_cast<int32_t>((colour >> 16) & 0xFFu);
+    for (int32_t y = 0; y < h; ++y) {
+        unsigned char* p = image->Row(y);
+        const unsigned char* q = blur.Row(y);
+        for (int32_t x = 0; x < w; ++x, p += 4, q += 4) {
+            const int32_t own = Luma(p);
+            const int32_t lift = (Luma(q) * gain) >> 8;
+            const int32_t delta = std::max(lift - own, 0);
+            const int32_t blue = std::min(capBlue, p[0] + ((delta * capBlue) >> 8));
+            const int32_t green = std::min(capGreen, p[1] + ((delta * capGreen) >> 8));
+            const int32_t red = std::min(capRed, p[2] + ((delta * capRed) >> 8));
+            const int32_t alpha = std::min(255, std::max<int32_t>(p[3], lift));
+            p[0] = static_cast<unsigned char>(blue);
+            p[1] = static_cast<unsigned char>(green);
+            p[2] = static_cast<unsigned char>(red);
+            p[3] = static_cast<unsigned char>(alpha);
+        }
+    }
+}
+
+} // namespace
+
+PRLumbrexEffect::PRLumbrexEffect(int32_t radius, float toneAmount, float bloomAmount,
+                                 MemoryAllocator* allocator)
+    : radius(radius), bloomAmount(bloomAmount), toneAmount(toneAmount), allocator(allocator) {}
+
+void PRLumbrexEffect::Apply(ImageBuffer* image) {
+    if (image == nullptr || image->data == nullptr || image->width < 1 || image->height < 1 ||
+        image->bytesPerPixel != 4) {
+        return;
+    }
+    const float strength = BloomStrength();
+    if (strength > 0.0f && !Bloom(image, strength)) {
+        return;
+    }
+    if (toneAmount > 0.0f) {
+        Tone(image);
+    }
+}
+
+float PRLumbrexEffect::BloomStrength() const {
+    const float product = bloomAmount * 0.8f;
+    const float root = std::sqrt(product); // NaN for a negative amount: no bloom
+    return 1.5f * root;
+}
+
+bool PRLumbrexEffect::Bloom(ImageBuffer* image, float strength) {
+    ImageBuffer blur;
+    if (!blur.Allocate(image->width, image->height, 4, allocator, 0)) {
+        return false; // no bloom and no tone
+    }
+    const int32_t w = std::min(image->width, blur.width);
+    const int32_t h = std::min(image->height, blur.height);
+    const float scaled = strength * 380.0f;
+    const int32_t gain =
+        scaled >= float(kMaxBloomGain) ? kMaxBloomGain : static_cast<int32_t>(scaled);
+    if (TentBlur(*image, w, h, radius, allocator, &blur)) {
+        BrightenTowards(image, blur, w, h, gain, colour);
+    }
+    return true;
+}
+
+void PRLumbrexEffect::Tone(ImageBuffer* image) const {
+    const float b = kToneShare * toneAmount;
+    const float a = 1.0f - b;
+    const float e = toneAmount;
+    const float weightRed = static_cast<float>((colour & 0xFFu) / kToneWeightDivisor);
+    const float weightGreen = static_cast<float>(((colour >> 8) & 0xFFu) / kToneWeightDivisor);
+    const float weightBlue = static_cast<float>(((colour >> 16) & 0xFFu) / kToneWeightDivisor);
+    const float frequency = ToneFrequency(kToneShare);
+
+    // The curve depends on a pixel only through blue + green + red (0..765), so one sine per
+    // possible sum replaces one per pixel; TonePixel computes the same values directly.
+    double curve[766];
+    for (int32_t sum = 0; sum < 766; ++sum) {
+        curve[sum] = ToneCurve(sum / 768.0, frequency, b, kToneDepth, e);
+    }
+    const size_t step = static_cast<size_t>(image->rowPixels) * 4;
+    for (int32_t y = 0; y < image->height; ++y) {
+        unsigned char* p = image->data + step * static_cast<size_t>(y);
+        for (int32_t x = 0; x < image->width; ++x, p += 4) {
+            const double f = curve[p[0] + p[1] + p[2]];
+            const unsigned char red = ToneChannel(p[2], a, weightRed, f);
+            const unsigned char green = ToneChannel(p[1], a, weightGreen, f);
+            const unsigned char blue = ToneChannel(p[0], a, weightBlue, f);
+            p[0] = blue;
+            p[1] = green;
+            p[2] = red;
+        }
+    }
+}
+
+void PRLumbrexEffect::TonePixel(const unsigned char src[4], unsigned char dst[4],
+                                const float weights[3], float a, float b, float c, float d,
+                                float e) {
+    // Everything is read before anything is written: src and dst may be one pixel.
+    const unsigned char blue = src[0];
+    const unsigned char green = src[1];
+    const unsigned char red = src[2];
+    const unsigned char alpha = src[3];
+    const double brightness = (blue + green + red) / 768.0;
+    const double f = ToneCurve(brightness, ToneFrequency(c), b, d, e);
+    dst[3] = alpha;
+    dst[2] = ToneChannel(red, a, weights[0], f);
+    dst[1] = ToneChannel(green, a, weights[1], f);
+    dst[0] = ToneChannel(blue, a, weights[2], f);
+}
+
+} // namespace veltrane

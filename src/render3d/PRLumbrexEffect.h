@@ -1,0 +1,49 @@
+// The glow post-effect: a bloom pass that brightens each pixel towards a blurred copy of
+// the image where the blur is brighter than the pixel, then a tone pass that lifts the
+// colours with a sine-shaped curve of their brightness.
+#pragma once
+
+#include <cstdint>
+
+#include "render3d/PREffect.h"
+
+namespace veltrane {
+
+class MemoryAllocator;
+
+// Holds only its settings: every Apply allocates and releases its own work images and
+// kernel through `allocator`, so one instance can serve any number of images in turn.
+// Images are 4 bytes per pixel, blue, green, red, alpha.
+class PRLumbrexEffect : public PREffect {
+public:
+    // Note the order: tone before bloom, unlike the fields.
+    PRLumbrexEffect(int32_t radius, float toneAmount, float bloomAmount,
+                    MemoryAllocator* allocator);
+
+    // Bloom (when its strength is positive), then tone (when toneAmount > 0). If the blur
+    // result cannot be allocated the image is left as it was and the tone pass is skipped;
+    // if the kernel, a work image or a filter fails, only the bloom is dropped.
+    void Apply(ImageBuffer* image) override;
+
+    // One pixel of the tone pass; src and dst may be the same pixel. weights are for red,
+    // green and blue. Alpha is copied; each colour byte v becomes
+    // clamp(trunc(a * v + weight * f), 0, 255), f the tone curve of the pixel's mean
+    // brightness (see the source).
+    static void TonePixel(const unsigned char src[4], unsigned char dst[4],
+                          const float weights[3], float a, float b, float c, float d, float e);
+
+    int32_t radius;          // blur kernel length minus one
+    float bloomAmount;
+    float toneAmount;
+    uint32_t colour = 0x00FFFFFFu; // byte 0 red, 1 green, 2 blue: caps and tone weights
+    MemoryAllocator* allocator; // not owned; null means the default allocation
+
+private:
+    // 1.5 * sqrt(bloomAmount * 0.8), each step rounded to single precision.
+    float BloomStrength() const;
+    // False when the blur result cannot be allocated: Apply then ends at once.
+    bool Bloom(ImageBuffer* image, float strength);
+    void Tone(ImageBuffer* image) const;
+};
+
+} // namespace veltrane

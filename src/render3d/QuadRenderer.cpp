@@ -1,0 +1,310 @@
+#include "render3d/QuadRenderer.h"
+
+#include <array>
+#include <cstddef>
+#include <new>
+#include <utility>
+
+#include "imaging/MemoryAllocator.h"
+#include "render3d/Light3D.h"
+#include "render3d/MathUtil.h"
+#include "render3d/PREffect.h"
+#include "render3d/QuadMesh.h"
+#include "render3d/RenderTarget.h"
+
+namespace veltrane {
+namespace {
+
+constexpr uint32_t kColourMask = 0x00FFFFFFu;
+constexpr uint32_t kNotFound = 0xFFFFFFFFu;
+
+// True when all four corners lie beyond the same side of a W x H frame. The comparisons
+// are strict and against W and H (not W-1, H-1): a corner exactly on x = W or y = H counts
+// as inside. A NaN corner counts as inside on both axes and is left to the warp to refuse.
+bool LiesOffFrame(const double quad[4][2], int32_t width, int32_t height) {
+    int horizontal = 0;
+    int vertical = 0;
+    for (int k = 0; k < 4; ++k) {
+        const double x = quad[k][0];
+        const double y = quad[k][1];
+        horizontal += (x < 0.0) ? -1 : (x > width ? 1 : 0);
+        vertical += (y < 0.0) ? -1 : (y > height ? 1 : 0);
+    }
+    return horizontal == -4 || horizontal == 4 || vertical == -4 || vertical == 4;
+}
+
+// A source rectangle must lie within its picture; otherwise the copy would leave part of
+// the scratch image unwritten and the warp would show whatever memory held.
+bool RectInside(const PixelRect& rect, const ImageBuffer& image) {
+    return rect.x >= 0 && rect.y >= 0 && rect.width >= 1 && rect.height >= 1 &&
+           rect.width <= image.width - rect.x && rect.height <= image.height - rect.y;
+}
+
+} // namespace
+
+QuadRenderer::QuadRenderer() {
+    worldMatrix.SetIdentity();
+    viewMatrix.SetIdentity();
+    combinedMatrix.SetIdentity();
+}
+
+QuadRenderer::~QuadRenderer() {
+    if (target != nullptr) {
+        target->image.Free(); // a view: frees nothing
+        delete target;
+        target = nullptr;
+    }
+    // Post-effects belong to the renderer; a render that never reached its clean-up
+    // must not leak them.
+    ClearPostEffects();
+}
+
+bool QuadRenderer::SetTarget(ImageBuffer image) {
+    // The record only ever shows someone else's pixels; nothing released through it, nor
+    // through this by-value copy, may free them.
+    image.owned = false;
+    if (target == nullptr) {
+        target = new (std::nothrow) RenderTarget();
+        if (target == nullptr) {
+            return false;
+        }
+    }
+    target->aspect = 1.0;
+    target->width = 0;
+    target->height = 0;
+    target->image = image;
+    if (image.data == nullptr) {
+        return false;
+    }
+    target->width = image.width;
+    target->height = image.height;
+    return true;
+}
+
+void QuadRenderer::SetWorldMatrix(Matrix4 m) {
+    worldMatrix = m;
+    combinedMatrix = worldMatrix.PreMultiply(viewMatrix);
+}
+
+void QuadRenderer::SetViewMatrix(Matrix4 m) {
+    viewMatrix = m;
+    combinedMatrix = worldMatrix.PreMultiply(viewMatrix);
+}
+
+PixelPoint QuadRenderer::ViewToPixel(Vector3D p) const {
+    if (target == nullptr) {
+        return {};
+    }
+    const double halfWidth = (target->width - 1) / 2.0;
+    const double halfHeight = (target->height - 1) / 2.0;
+    return {halfWidth + (halfWidth * p.x) / target->aspect, halfHeight - halfHeight * p.y};
+}
+
+void QuadRenderer::FillBackground(uint32_t colour, bool clearAlpha) {
+    if (target == nullptr) {
+        return;
+    }
+    target->Fill(colour & kColourMask, clearAlpha);
+}
+
+void QuadRenderer::DrawBackground(ImageBuffer image, uint32_t colour) {
+    image.owned = false; // a view; see SetTarget
+    if (target == nullptr) {
+        return;
+    }
+    target->DrawImage(image, colour & kColourMask);
+}
+
+void QuadRenderer::ScaleBrightness(ImageBuffer* image, double factor) {
+    if (image == nullptr || image->data == nullptr) {
+        return;
+    }
+    // One table per call; each entry keeps the low 8 bits of the truncated value, as a
+    // byte store of the 32-bit result would.
+    unsigned char table[256];
+    for (int i = 0; i < 256; ++i) {
+        table[i] = static_cast<unsigned char>(TruncateToInt32(factor * i + 0.5) & 0xFF);
+    }
+    const size_t step = static_cast<size_t>(image->rowPixels) * 4;
+    const bool firstByteOnly = image->format == 2;
+    for (int32_t y = 0; y < image->height; ++y) {
+        unsigned char* p = image->data + step * static_cast<size_t>(y);
+        unsigned char* const end = p + 4 * static_cast<size_t>(image->width > 0 ? image->width : 0);
+        if (firstByteOnly) {
+            for (; p < end; p += 4) {
+                p[0] = table[p[0]];
+            }
+        } else {
+            for (; p < end; p += 4) {
+                p[0] = table[p[0]];
+                p[1] = table[p[1]];
+                p[2] = table[p[2]];
+            }
+        }
+    }
+}
+
+double QuadRenderer::AverageLight(Vector3D normal, Vector3D point, bool twoSided) const {
+    if (lights.empty()) {
+        return 1.0;
+    }
+    double sum = 0.0;
+    for (const Light3D* light : lights) {
+        sum += light->Intensity(normal, point, twoSided);
+    }
+    return sum / static_cast<double>(lights.size());
+}
+
+void QuadRenderer::AddLight(Light3D* light) {
+    if (IndexOfPointer(lights, light) != kNotFound) {
+        return;
+    }
+    try {
+        lights.push_back(light);
+    } catch (const std::bad_alloc&) {
+        // Out of memory: the frame is drawn as if this light were absent.
+    }
+}
+
+void QuadRenderer::ClearLights() { lights.clear(); }
+
+void QuadRenderer::AddPostEffect(PREffect* effect) {
+    if (IndexOfPointer(postEffects, effect) != kNotFound) {
+        return;
+    }
+    try {
+        postEffects.push_back(effect);
+    } catch (const std::bad_alloc&) {
+        delete effect; // ours from the call on, even when it cannot be kept
+    }
+}
+
+void QuadRenderer::ApplyPostEffects(ImageBuffer* image) {
+    if (postEffects.empty() || image == nullptr || image->data == nullptr) {
+        return;
+    }
+    for (PREffect* effect : postEffects) {
+        if (effect != nullptr) {
+            effect->Apply(image);
+        }
+    }
+}
+
+void QuadRenderer::ClearPostEffects() {
+    for (PREffect* effect : postEffects) {
+        delete effect;
+    }
+    postEffects.clear();
+}
+
+std::vector<int> QuadRenderer::SortFacesByDepth(const std::vector<QuadFace>& faces) {
+    const int count = static_cast<int>(faces.size());
+    std::vector<int> order(faces.size());
+    std::vector<double> keys(faces.size());
+    for (int i = 0; i < count; ++i) {
+        order[i] = i;
+        keys[i] = faces[i].Centroid().z;
+    }
+    if (count < 2) {
+        return order;
+    }
+    // Bubble sort: stable, and it stops after the first pass without a swap, which is the
+    // common case for meshes already held back to front. A NaN key never compares less.
+    for (int last = count - 1;; --last) {
+        bool swapped = false;
+        for (int g = 0; g < last; ++g) {
+            if (keys[g + 1] < keys[g]) {
+                std::swap(keys[g], keys[g + 1]);
+                std::swap(order[g], order[g + 1]);
+                swapped = true;
+            }
+        }
+        if (!swapped || last == 1) {
+            break;
+        }
+    }
+    return order;
+}
+
+bool QuadRenderer::DrawFace(const QuadFace* face, int32_t warpMode, bool backOnly) {
+    const bool twoSided = (flags & TwoSided) != 0;
+    if (!twoSided && backOnly) {
+        return false;
+    }
+    if (face == nullptr || face->corners.empty() || face->frontImage == nullptr ||
+        target == nullptr) {
+        return false;
+    }
+    const std::array<Vector3D, 4> projected = face->ProjectCorners(combinedMatrix);
+
+    // Facing: the normal of corners 0, 3, 1 points at the viewer (z >= 0) for a face seen
+    // from the front; a NaN normal counts as seen from behind.
+    const Vector3D normal = FaceNormal(projected[0], projected[3], projected[1]);
+    const bool frontFacing = normal.z >= 0.0;
+    if (!frontFacing && !twoSided) {
+        return false;
+    }
+    if (backOnly && frontFacing) {
+        return false;
+    }
+    const Vector3D centre =
+        projected[0].Add(projected[1]).Add(projected[2]).Add(projected[3]).Scale(0.25);
+    const double light = AverageLight(normal, centre, twoSided);
+
+    const bool back = !frontFacing;
+    const std::array<int32_t, 4> order = face->CornerOrder(back);
+    double quad[4][2];
+    for (int k = 0; k < 4; ++k) {
+        const PixelPoint pixel = ViewToPixel(projected[order[k] & 3]);
+        quad[k][0] = SnapToInteger(pixel.x);
+        quad[k][1] = SnapToInteger(pixel.y);
+    }
+    if (LiesOffFrame(quad, target->width, target->height)) {
+        return true; // culled before anything is copied or allocated
+    }
+
+    const PixelRect rect = face->SourceRect(back);
+    const ImageBuffer* source = face->SourceImage(back);
+    if (source == nullptr) {
+        return true;
+    }
+    if (!RectInside(rect, *source)) {
+        return true; // dropped like a failed copy
+    }
+    ImageBuffer scratch; // released by its destructor on every path below
+    if (!scratch.Allocate(rect.width, rect.height, 4, allocator, source->format)) {
+        return true;
+    }
+    if (!target->ops.CopyRect(source, rect.x, rect.y, rect.width, rect.height, &scratch, 0,
+                              0)) {
+        return true;
+    }
+    ApplyPostEffects(&scratch);
+    if (light < 1.0) {
+        ScaleBrightness(&scratch, light);
+    }
+    target->WarpImage(quad, &scratch, warpMode);
+    return true;
+}
+
+void QuadRenderer::DrawInOrder(const std::vector<QuadFace>& faces, int32_t warpMode) {
+    const std::vector<int> order = SortFacesByDepth(faces);
+    for (const int index : order) {
+        DrawFace(&faces[index], warpMode, false);
+    }
+}
+
+void QuadRenderer::DrawFaces(const std::vector<QuadFace>& faces, int32_t warpMode) {
+    DrawInOrder(faces, warpMode);
+}
+
+void QuadRenderer::DrawMesh(const QuadMesh* mesh, int32_t warpMode) {
+    if (target == nullptr || mesh == nullptr) {
+        return;
+    }
+    // Drawing reads the faces and never changes them, so the mesh's own list serves
+    // where a copy would only cost one allocation per face.
+    DrawInOrder(mesh->faces, warpMode);
+}
+
+} // namespace veltrane

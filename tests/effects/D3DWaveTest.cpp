@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "effects/D3DWave.h"
+#include "render3d/MathUtil.h"
+#include "render3d/QuadFace.h"
+#include "render3d/QuadMesh.h"
+#include "support/EffectParams.h"
+#include "support/Golden.h"
+#include "support/TestFrame.h"
+#include "support/TestHost.h"
+
+namespace veltrane {
+namespace {
+
+constexpr double kHalfPi = 1.5707963267948966;
+
+QuadFace FaceAtHeights(double top, double bottom, double z) {
+    QuadFace face;
+    face.SetCorners({-1, top, z}, {1, top, z}, {1, bottom, z}, {-1, bottom, z});
+    return face;
+}
+
+TEST(D3DWaveTest, ShapeCarpetReplacesDepthWithTheBend) {
+    QuadMesh mesh;
+    mesh.AddFace(FaceAtHeights(1.0, 0.0, 5.0)); // the old depth is discarded
+    mesh.AddFace(FaceAtHeights(0.0, -1.0, -2.0));
+    D3DWave::ShapeCarpet(&mesh, 1.0);
+    const auto faces = mesh.Faces();
+    EXPECT_DOUBLE_EQ(faces[0].corners[0].z, kHalfPi);
+    EXPECT_DOUBLE_EQ(faces[0].corners[3].z, 0.0);
+    EXPECT_DOUBLE_EQ(faces[1].corners[2].z, -kHalfPi);
+    EXPECT_DOUBLE_EQ(faces[1].corners[2].y, -1.0);
+
+    D3DWave::ShapeCarpet(&mesh, 0.5);
+    EXPECT_DOUBLE_EQ(mesh.Faces()[0].corners[1].z, 0.5 * kHalfPi);
+}
+
+TEST(D3DWaveTest, DefaultsHalfwayPutTheEdgesOnTheSinePath) {
+    // Defaults: P = 0.045 (single precision), depth b = 12.5; at t = 0.5 the easing leaves
+    // V = 0.5, so a = (0.5 - P) / (1 - P).
+    const double p = double(float(0.5 * double(0.07f) + double(0.01f)));
+    const double a = (0.5 - p) / (1.0 - p);
+    EXPECT_NEAR(a, 0.47644, 1e-5);
+    EXPECT_DOUBLE_EQ(EaseInOut(0.5, double(1.8f), double(0.4f)), 0.5);
+
+    QuadMesh mesh;
+    mesh.AddFace(FaceAtHeights(1.0, -1.0, 0.0));
+    D3DWave::ShapeCarpet(&mesh, 1.0);
+    QuadFace face = mesh.Faces()[0];
+    D3DWave::WaveFace(&face, a, 12.5);
+    struct Expected {
+        int corner;
+        double depth;
+        double height;
+    };
+    const Expected cases[] = {{0, -4.3847, 0.73187},
+                              {1, -4.3847, 0.73187},
+                              {2, -7.5263, -0.73187},
+                              {3, -7.5263, -0.73187}};
+    for (const Expected& c : cases) {
+        EXPECT_NEAR(face.corners[c.corner].z, c.depth, 1e-4) << c.corner;
+        EXPECT_NEAR(face.corners[c.corner].y, c.height, 1e-5) << c.corner;
+        EXPECT_DOUBLE_EQ(std::abs(face.corners[c.corner].x), 1.0);
+    }
+}
+
+TEST(D3DWaveTest, WaveFaceLeavesFacesWithoutFourCornersAlone) {
+    QuadFace face;
+    face.corners = {{0, 1, 0}, {1, 1, 0}, {1, 0, 0}};
+    D3DWave::WaveFace(&face, 0.5, 10.0);
+    EXPECT_EQ(face.corners.size(), 3u);
+    EXPECT_EQ(face.corners[0].z, 0.0);
+}
+
+TEST(D3DWaveTest, SpinMatrixIsTheTurnAboutTheViewAxis) {
+    const double cases[][2] = {{0.0, 1.0}, {0.25, 1.0}, {0.5, -1.0}, {1.0, 0.3}};
+    for (const auto& c : cases) {
+        Matrix4 expected;
+        expected.SetRotationZ(c[0] * 6.283185307179586 * c[1]);
+        const Matrix4 spin = D3DWave::SpinMatrix(c[0], c[1]);
+        for (int r = 0; r < 4; ++r) {
+            for (int k = 0; k < 4; ++k) {
+                EXPECT_DOUBLE_EQ(spin.m[r][k], expected.m[r][k]) << r << k;
+            }
+        }
+    }
+}
+
+class D3DWaveRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        outgoing.FillPattern(1);
+        incoming.FillPattern(2);
+        test::SetDefaults(host, &effect);
+    }
+
+    bool Render(double progress, test::TestFrame& destination) {
+        RenderInfo info{0, 0, progress};
+        return effect.Render(&host, outgoing.desc(), incoming.desc(), destination.desc(), &info);
+    }
+
+    D3DWave effect;
+    test::TestHost host;
+    test::TestFrame outgoing{64, 48};
+    test::TestFrame incoming{64, 48};
+};
+
+TEST_F(D3DWaveRenderTest, TheEdgesOfTheTransitionShowTheHostFrames) {
+    struct Case {
+        double progress;
+        bool reverse;
+        bool showsOutgoing;
+    };
+    const Case cases[] = {{0.0, false, true}, {-0.5, false, true}, {1.0, false, false},
+                          {1.5, false, false}, {0.0, true, true},  {1.0, true, false}};
+    // Hosts hand all three frames in one row order; here bottom-up rows with padding.
+    test::TestFrame from(64, 48, 8, /*bottomUp=*/true);
+    test::TestFrame to(64, 48, 4, /*bottomUp=*/true);
+    from.FillPattern(3);
+    to.FillPattern(4);
+    for (const Case& c : cases) {
+        host.SetBool(3, c.reverse);
+        test::TestFrame destination(64, 48, 12, /*bottomUp=*/true);
+        destination.FillPadding(0xEE);
+        RenderInfo info{0, 0, c.progress};
+        ASSERT_TRUE(effect.Render(&host, from.desc(), to.desc(), destination.desc(), &info));
+        EXPECT_TRUE(destination.SameAs(c.showsOutgoing ? from : to))
+            << c.progress << (c.reverse ? " reversed" : "");
+        EXPECT_TRUE(destination.PaddingIs(0xEE));
+    }
+    EXPECT_EQ(host.memory().LiveBlocks(), 0);
+}
+
+TEST_F(D3DWaveRenderTest, HalfwayTheCarpetFliesSmallOverTheArrivingPicture) {
+    // At t = 0.5 the strips lie 4.4 to 7.5 units behind the screen with heights within
+    // +-0.732, so with the eye at 6 their picture stays within x in [-0.58, 0.58] and
+    // y in [-0.33, 0.43] of the screen; the rest is the incoming frame untouched.
+    test::TestFrame destination(64, 48);
+    ASSERT_TRUE(Render(0.5, destination));
+    int carpetPixels = 0;
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const double vx = (x / 63.0) * 2.0 - 1.0;
+            const double vy = 1.0 - (y / 47.0) * 2.0;
+            const bool outside = std::abs(vx) > 0.62 || vy > 0.47 || vy < -0.37;
+            if (outside) {
+                ASSERT_EQ(destination.Bgra(x, y), incoming.Bgra(x, y)) << x << "," << y;
+            } else {
+                carpetPixels += destination.Bgra(x, y) != incoming.Bgra(x, y);
+            }
+        }
+    }
+    EXPECT_GT(carpetPixels, 200);
+}
+
+TEST_F(D3DWaveRenderTest, ReadsEachParameterOnceByItsTypeAndFreesEverything) {
+    test::TestFrame destination(64, 48);
+    ASSERT_TRUE(Render(0.3, destination));
+    const std::vector<std::pair<int, ParamType>> expected = {
+        {3, ParamType::Bool}, {0, ParamType::Float}, {1, ParamType::Float}, {2, ParamType::Float}};
+    EXPECT_EQ(host.reads(), expected);
+    EXPECT_EQ(host.typeMismatches(), 0);
+    EXPECT_EQ(effect.renderer.allocator, nullptr);
+    EXPECT_TRUE(effect.renderer.lights.empty());
+    EXPECT_GT(host.memory().Allocations(), 0); // the strips' scratch images came from the host
+    EXPECT_EQ(host.memory().LiveBlocks(), 0);
+    EXPECT_EQ(host.memory().References(), 0);
+}
+
+TEST_F(D3DWaveRenderTest, GoldenFrames) {
+    for (int preset : {-1, 2}) {
+        if (preset >= 0) {
+            ASSERT_TRUE(test::ApplyPreset(host, &effect, preset));
+        }
+        for (double t : {0.02, 0.25, 0.5, 0.75}) {
+            test::TestFrame destination(64, 48);
+            ASSERT_TRUE(Render(t, destination));
+            const std::string name =
+                "magic_carpet_" +
+                (preset < 0 ? std::string("default") : "preset" + std::to_string(preset)) + "_" +
+                std::to_string(int(t * 100));
+            EXPECT_TRUE(test::MatchesGolden(name, destination.ToPicture()));
+        }
+    }
+}
+
+} // namespace
+} // namespace veltrane

@@ -1,0 +1,301 @@
+#include <gtest/gtest.h>
+
+#include "imaging/kernels/Filter.h"
+#include "imaging/kernels/FilterInternal.h"
+#include "imaging/kernels/IppStatus.h"
+#include "imaging/kernels/KernelTestImage.h"
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace veltrane::ipp {
+namespace {
+
+using test::KernelTestImage;
+
+std::vector<int> TentKernel(int n) {
+    std::vector<int> k(size_t(n));
+    const int half = (n + 1) / 2;
+    for (int i = 0; i < n; ++i) {
+        k[size_t(i)] = i < half ? i + 1 : k[size_t(n - 1 - i)];
+    }
+    return k;
+}
+
+int Sum(const std::vector<int>& k) {
+    int s = 0;
+    for (int v : k) {
+        s += v;
+    }
+    return s;
+}
+
+// One filter problem: a source with the margins the kernel reads (its roi at (left, top)),
+// a destination, a kernel, an anchor and a divisor.
+struct FilterProblem {
+    bool column;
+    int width;
+    int height;
+    std::vector<int> kernel;
+    int anchor;
+    int divisor;
+    KernelTestImage src;
+    KernelTestImage dst;
+
+    FilterProblem(bool isColumn, int w, int h, std::vector<int> k, int a, int d, uint32_t seed)
+        : column(isColumn), width(w), height(h), kernel(std::move(k)), anchor(a), divisor(d),
+          src(w + (isColumn ? 0 : int(kernel.size()) - 1),
+              h + (isColumn ? int(kernel.size()) - 1 : 0), 4, 12, seed),
+          dst(w, h, 4, 8, seed + 1) {}
+
+    const unsigned char* SrcRoi() const {
+        return column ? src.At(0, anchor) : src.At(anchor, 0);
+    }
+
+    int Run(FilterFn filter) {
+        return filter(SrcRoi(), src.Step(), dst.Data(), dst.Step(), {width, height},
+                      kernel.data(), int(kernel.size()), anchor, divisor);
+    }
+
+    // The documented sum, straight from its definition.
+    unsigned char Expected(int x, int y, int c) const {
+        const int n = int(kernel.size());
+        long long s = 0;
+        for (int j = 0; j < n; ++j) {
+            const int sx = column ? x : x + j; // relative to the source image's origin
+            const int sy = column ? y + j : y;
+            s += (long long)kernel[size_t(n - 1 - j)] * src.At(sx, sy)[c];
+        }
+        if (s < 0) {
+            return 0;
+        }
+        const long long q = (s + divisor / 2) / divisor;
+        return static_cast<unsigned char>(q > 255 ? 255 : q);
+    }
+};
+
+FilterFn Public(bool column) {
+    return column ? &ippiFilterColumn_8u_AC4R_generic : &ippiFilterRow_8u_AC4R_generic;
+}
+
+struct Shape {
+    int width;
+    int height;
+};
+
+// Widths around the vector and strip widths; one-pixel images; heights of 1 and 2 (the
+// running sums' start-up).
+const Shape kShapes[] = {{1, 1}, {1, 7}, {7, 1}, {2, 2}, {3, 5}, {9, 4}, {17, 3}, {67, 6},
+                         {130, 3}};
+
+std::vector<std::vector<int>> Kernels() {
+    std::vector<std::vector<int>> kernels;
+    for (int n : {1, 2, 3, 4, 5, 8, 17, 40}) {
+        kernels.push_back(TentKernel(n));
+    }
+    kernels.push_back({1, 1, 1});                      // box: not a tent
+    kernels.push_back({-1, 4, -1});                    // sharpening: negative sums clip at 0
+    kernels.push_back({1, 2, 3, 3, 1});                // almost a tent
+    kernels.push_back({7});                            // single tap, brightening
+    kernels.push_back({3, -8, 20, 5, 0, -2, 1, 9, 4}); // lopsided
+    return kernels;
+}
+
+TEST(FilterTest, GenericMatchesTheDefinitionForEveryKernelShapeAndAnchor) {
+    uint32_t seed = 100;
+    for (const bool column : {true, false}) {
+        for (const auto& kernel : Kernels()) {
+            const int n = int(kernel.size());
+            for (const int anchor : {0, n / 2, n - 1}) {
+                const int divisor = std::max(1, Sum(kernel)) + (n % 3 == 0 ? 2 : 0);
+                for (const Shape shape : kShapes) {
+                    FilterProblem p(column, shape.width, shape.height, kernel, anchor, divisor,
+                                    seed += 2);
+                    const KernelTestImage original = p.dst;
+                    const auto before = p.dst.Bytes();
+                    ASSERT_EQ(p.Run(Public(column)), ippStsNoErr);
+                    for (int y = 0; y < shape.height; ++y) {
+                        for (int x = 0; x < shape.width; ++x) {
+                            for (int c = 0; c < 3; ++c) {
+                                ASSERT_EQ(p.dst.At(x, y)[c], p.Expected(x, y, c))
+                                    << (column ? "column" : "row") << " n " << n << " anchor "
+                                    << anchor << " at " << x << "," << y << " channel " << c;
+                            }
+                            ASSERT_EQ(p.dst.At(x, y)[3], original.At(x, y)[3]) << "alpha";
+                        }
+                    }
+                    ASSERT_TRUE(p.dst.OutsideUnchanged(before, shape.width, shape.height));
+                }
+            }
+        }
+    }
+}
+
+TEST(FilterTest, TentRunningSumsEqualTheDirectSum) {
+    // The glow's kernel for a 1080-line frame has 217 taps, anchored at 108.
+    uint32_t seed = 300;
+    for (const bool column : {true, false}) {
+        for (const int n : {1, 2, 6, 7, 64, 217}) {
+            const auto kernel = TentKernel(n);
+            for (const Shape shape : {Shape{1, 1}, Shape{5, 2}, Shape{70, 9}, Shape{3, 40}}) {
+                FilterProblem tent(column, shape.width, shape.height, kernel, n / 2, Sum(kernel),
+                                   seed);
+                FilterProblem direct(column, shape.width, shape.height, kernel, n / 2,
+                                     Sum(kernel), seed);
+                seed += 2;
+                const IppiSize roi{shape.width, shape.height};
+                if (column) {
+                    FilterColumnTent_generic(tent.SrcRoi(), tent.src.Step(), tent.dst.Data(),
+                                             tent.dst.Step(), roi, n, n / 2, Sum(kernel));
+                    FilterColumnDirect_generic(direct.SrcRoi(), direct.src.Step(),
+                                               direct.dst.Data(), direct.dst.Step(), roi,
+                                               kernel.data(), n, n / 2, Sum(kernel));
+                } else {
+                    FilterRowTent_generic(tent.SrcRoi(), tent.src.Step(), tent.dst.Data(),
+                                          tent.dst.Step(), roi, n, n / 2, Sum(kernel));
+                    FilterRowDirect_generic(direct.SrcRoi(), direct.src.Step(),
+                                            direct.dst.Data(), direct.dst.Step(), roi,
+                                            kernel.data(), n, n / 2, Sum(kernel));
+                }
+                EXPECT_EQ(tent.dst.Bytes(), direct.dst.Bytes())
+                    << (column ? "column" : "row") << " n " << n << " " << shape.width << "x"
+                    << shape.height;
+            }
+        }
+    }
+}
+
+TEST(FilterTest, RecognisesOnlyExactTents) {
+    EXPECT_TRUE(IsTentKernel(TentKernel(1).data(), 1));
+    EXPECT_TRUE(IsTentKernel(TentKernel(4).data(), 4));
+    EXPECT_TRUE(IsTentKernel(TentKernel(217).data(), 217));
+    const int scaled[] = {2, 4, 6, 4, 2};
+    const int box[] = {1, 1, 1};
+    const int lopsided[] = {1, 2, 3, 2, 2};
+    EXPECT_FALSE(IsTentKernel(scaled, 5));
+    EXPECT_FALSE(IsTentKernel(box, 3));
+    EXPECT_FALSE(IsTentKernel(lopsided, 5));
+}
+
+struct FilterVariant {
+    const char* name;
+    FilterFn column;
+    FilterFn row;
+    bool needsAvx2;
+};
+
+const FilterVariant kVariants[] = {
+    {"sse2", &ippiFilterColumn_8u_AC4R_sse2, &ippiFilterRow_8u_AC4R_sse2, false},
+    {"avx2", &ippiFilterColumn_8u_AC4R_avx2, &ippiFilterRow_8u_AC4R_avx2, true},
+};
+
+class FilterVariantTest : public ::testing::TestWithParam<FilterVariant> {
+protected:
+    void SetUp() override {
+        if (GetParam().needsAvx2 && !test::HasAvx2()) {
+            GTEST_SKIP() << "no AVX2 on this processor";
+        }
+    }
+};
+
+TEST_P(FilterVariantTest, GivesTheGenericBytes) {
+    // Seeded random problems; a failure names its index so it can be rerun alone.
+    std::mt19937 random(2024);
+    auto kernels = Kernels();
+    kernels.push_back(TentKernel(217));
+    kernels.push_back(TentKernel(101));
+    kernels.push_back({1 << 20, 1 << 20}); // sums beyond 2^24: the wide path
+    for (int index = 0; index < 300; ++index) {
+        const bool column = index % 2 == 0;
+        const auto& kernel = kernels[random() % kernels.size()];
+        const int n = int(kernel.size());
+        const int width = 1 + int(random() % (index < 150 ? 40 : 300));
+        const int height = 1 + int(random() % 24);
+        const int anchor = int(random() % unsigned(n));
+        const int divisor = 1 + int(random() % unsigned(std::max(1, 2 * Sum(kernel))));
+        FilterProblem expected(column, width, height, kernel, anchor, divisor, 1000 + index);
+        FilterProblem actual(column, width, height, kernel, anchor, divisor, 1000 + index);
+        ASSERT_EQ(expected.Run(Public(column)), ippStsNoErr);
+        ASSERT_EQ(actual.Run(column ? GetParam().column : GetParam().row), ippStsNoErr);
+        ASSERT_EQ(actual.dst.Bytes(), expected.dst.Bytes())
+            << "problem " << index << ": " << (column ? "column" : "row") << " n " << n << " "
+            << width << "x" << height << " anchor " << anchor << " divisor " << divisor;
+    }
+}
+
+TEST_P(FilterVariantTest, GlowSizedTentGivesTheGenericBytes) {
+    const auto kernel = TentKernel(217);
+    for (const bool column : {true, false}) {
+        FilterProblem expected(column, 203, 31, kernel, 108, Sum(kernel), 77);
+        FilterProblem actual(column, 203, 31, kernel, 108, Sum(kernel), 77);
+        ASSERT_EQ(expected.Run(Public(column)), ippStsNoErr);
+        ASSERT_EQ(actual.Run(column ? GetParam().column : GetParam().row), ippStsNoErr);
+        EXPECT_EQ(actual.dst.Bytes(), expected.dst.Bytes()) << (column ? "column" : "row");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, FilterVariantTest, ::testing::ValuesIn(kVariants),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct BadFilterCase {
+    const char* what;
+    bool nullSrc;
+    bool nullDst;
+    bool nullKernel;
+    IppiSize roi;
+    int srcStep;
+    int kernelSize;
+    int anchor;
+    int divisor;
+    int status;
+};
+
+TEST(FilterTest, RefusesBadArgumentsWithoutWriting) {
+    const int big[] = {1 << 30, 1 << 30, 1};
+    const BadFilterCase cases[] = {
+        {"null src", true, false, false, {4, 4}, 64, 3, 1, 4, ippStsNullPtrErr},
+        {"null dst", false, true, false, {4, 4}, 64, 3, 1, 4, ippStsNullPtrErr},
+        {"null kernel", false, false, true, {4, 4}, 64, 3, 1, 4, ippStsNullPtrErr},
+        {"no width", false, false, false, {0, 4}, 64, 3, 1, 4, ippStsSizeErr},
+        {"no height", false, false, false, {4, 0}, 64, 3, 1, 4, ippStsSizeErr},
+        {"short step", false, false, false, {4, 4}, 15, 3, 1, 4, ippStsStepErr},
+        {"no taps", false, false, false, {4, 4}, 64, 0, 0, 4, ippStsKernelErr},
+        {"anchor below", false, false, false, {4, 4}, 64, 3, -1, 4, ippStsAnchorErr},
+        {"anchor beyond", false, false, false, {4, 4}, 64, 3, 3, 4, ippStsAnchorErr},
+        {"zero divisor", false, false, false, {4, 4}, 64, 3, 1, 0, ippStsDivisorErr},
+        {"negative divisor", false, false, false, {4, 4}, 64, 3, 1, -4, ippStsDivisorErr},
+    };
+    KernelTestImage src(16, 16, 4, 0, 90);
+    const int kernel[] = {1, 2, 1};
+    const std::pair<FilterFn, const char*> filters[] = {
+        {&ippiFilterColumn_8u_AC4R_generic, "column generic"},
+        {&ippiFilterRow_8u_AC4R_generic, "row generic"},
+        {&ippiFilterColumn_8u_AC4R_sse2, "column sse2"},
+        {&ippiFilterRow_8u_AC4R_sse2, "row sse2"},
+        {&ippiFilterColumn_8u_AC4R_avx2, "column avx2"},
+        {&ippiFilterRow_8u_AC4R_avx2, "row avx2"},
+    };
+    for (const auto& [filter, name] : filters) {
+        if (std::string(name).find("avx2") != std::string::npos && !test::HasAvx2()) {
+            continue;
+        }
+        KernelTestImage dst(4, 4, 4, 0, 91);
+        const auto before = dst.Bytes();
+        for (const BadFilterCase& c : cases) {
+            EXPECT_EQ(filter(c.nullSrc ? nullptr : src.At(4, 4), c.srcStep,
+                             c.nullDst ? nullptr : dst.Data(), dst.Step(), c.roi,
+                             c.nullKernel ? nullptr : kernel, c.kernelSize, c.anchor, c.divisor),
+                      c.status)
+                << name << ": " << c.what;
+        }
+        // Coefficients so large that a sum could pass 2^31.
+        EXPECT_EQ(filter(src.At(4, 4), src.Step(), dst.Data(), dst.Step(), {4, 4}, big, 3, 1, 1),
+                  ippStsKernelErr)
+            << name;
+        EXPECT_EQ(dst.Bytes(), before) << name;
+    }
+}
+
+} // namespace
+} // namespace veltrane::ipp

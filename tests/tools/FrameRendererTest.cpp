@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <mutex>
+#include <set>
+
+#include "FakeLibrary.h"
+#include "FrameRenderer.h"
+#include "HostError.h"
+#include "TestCards.h"
+
+namespace veltrane::host {
+namespace {
+
+using test::FakeLibrary;
+
+class FrameRendererTest : public ::testing::Test {
+protected:
+    RenderRequest Request(int frames, int jobs) {
+        RenderRequest request;
+        request.library = &library_;
+        request.effectIndex = 0;
+        request.effectName = "Fake Wipe";
+        ParamValue depth{};
+        depth.number = 0.5f;
+        request.params = {depth};
+        request.outgoing = &outgoing_;
+        request.incoming = &incoming_;
+        request.progress = TransitionProgress(frames);
+        request.jobs = jobs;
+        return request;
+    }
+
+    void TearDown() override {
+        EXPECT_EQ(library_.live, 0) << "every effect object is released";
+        EXPECT_EQ(memory_.LiveBlocks(), 0);
+        EXPECT_EQ(memory_.References(), 0);
+        EXPECT_EQ(library_.overlaps, 0) << "no effect object rendered two frames at once";
+    }
+
+    FakeLibrary library_;
+    HostMemory memory_;
+    FrameRenderer renderer_{memory_};
+    BgraImage outgoing_ = MakeOutgoingCard(16, 9);
+    BgraImage incoming_ = MakeIncomingCard(16, 9);
+};
+
+TEST(TransitionProgressTest, RunsFromZeroToOne) {
+    EXPECT_EQ(TransitionProgress(1), std::vector<double>{0.5});
+    EXPECT_EQ(TransitionProgress(2), (std::vector<double>{0.0, 1.0}));
+    EXPECT_EQ(TransitionProgress(5), (std::vector<double>{0.0, 0.25, 0.5, 0.75, 1.0}));
+    const std::vector<double> many = TransitionProgress(30);
+    EXPECT_EQ(many.front(), 0.0);
+    EXPECT_EQ(many.back(), 1.0);
+    EXPECT_DOUBLE_EQ(many[10], 10.0 / 29.0);
+}
+
+TEST_F(FrameRendererTest, EveryFrameOnceWithOneEffectPerThread) {
+    const int frames = 37;
+    std::mutex mutex;
+    std::set<int> seen;
+    const RenderRequest request = Request(frames, 4);
+    renderer_.Run(request, [&](int frame, const BgraImage& picture) {
+        const double progress = request.progress[static_cast<size_t>(frame)];
+        // The picture is the one the effect drew for this frame's progress and parameters.
+        const uint8_t* p = picture.Pixel(3, 4);
+        EXPECT_EQ(p[0], std::lround(progress * 255.0));
+        EXPECT_EQ(p[1], 128);
+        EXPECT_EQ(p[2], outgoing_.Pixel(3, 4)[2]);
+        std::lock_guard lock(mutex);
+        EXPECT_TRUE(seen.insert(frame).second) << frame;
+    });
+    EXPECT_EQ(seen.size(), static_cast<size_t>(frames));
+    EXPECT_EQ(library_.created, 4);
+    EXPECT_EQ(library_.renderedProgress.size(), static_cast<size_t>(frames));
+    EXPECT_EQ(library_.hostMemoryRefused, 0) << "the effects allocate through the host";
+}
+
+TEST_F(FrameRendererTest, NoMoreThreadsThanFrames) {
+    int calls = 0;
+    renderer_.Run(Request(2, 8), [&](int, const BgraImage&) { ++calls; });
+    EXPECT_EQ(library_.created, 2);
+    EXPECT_EQ(calls, 2);
+}
+
+TEST_F(FrameRendererTest, EveryFrameStartsFromTransparentBlack) {
+    // The effect leaves odd frames undrawn; they must not show the previous frame.
+    library_.drawOddFrames = false;
+    renderer_.Run(Request(5, 1), [&](int frame, const BgraImage& picture) {
+        const uint8_t first = static_cast<uint8_t>(std::lround(frame * 0.25 * 255.0));
+        if (first % 2 != 0) {
+            for (uint8_t byte : picture.pixels) {
+                ASSERT_EQ(byte, 0) << frame;
+            }
+        }
+    });
+}
+
+TEST_F(FrameRendererTest, AFailedFrameIsReportedAfterEveryThreadEnded) {
+    library_.failAtProgress = 0.5;
+    try {
+        renderer_.Run(Request(9, 3), [](int, const BgraImage&) {});
+        ADD_FAILURE() << "no failure reported";
+    } catch (const HostError& error) {
+        EXPECT_NE(std::string(error.what()).find("failed to render frame 4 (progress 0.5)"),
+                  std::string::npos)
+            << error.what();
+    }
+}
+
+TEST_F(FrameRendererTest, ASinkFailureStopsTheRender) {
+    int calls = 0;
+    EXPECT_THROW(renderer_.Run(Request(10, 1),
+                               [&](int frame, const BgraImage&) {
+                                   ++calls;
+                                   if (frame == 3) {
+                                       throw HostError("disk full");
+                                   }
+                               }),
+                 HostError);
+    EXPECT_EQ(calls, 4);
+}
+
+TEST_F(FrameRendererTest, AnEffectTheLibraryCannotCreateIsAnError) {
+    RenderRequest request = Request(3, 2);
+    request.effectIndex = 5;
+    EXPECT_THROW(renderer_.Run(request, [](int, const BgraImage&) {}), HostError);
+}
+
+} // namespace
+} // namespace veltrane::host

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+
+#include "FakeLibrary.h"
+#include "HostCommands.h"
+#include "HostError.h"
+#include "PngIo.h"
+#include "TestCards.h"
+
+namespace veltrane::host {
+namespace {
+
+namespace fs = std::filesystem;
+using test::FakeLibrary;
+
+class HostCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("veltrane-cmd-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        fs::remove_all(dir_);
+        EXPECT_EQ(library_.live, 0);
+    }
+
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    int FilesIn(const fs::path& dir) const {
+        int count = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+            count += entry.is_regular_file() ? 1 : 0;
+        }
+        return count;
+    }
+    RenderOptions Options(int frames) const {
+        RenderOptions options;
+        options.effect = "fake wipe";
+        options.size = "24x10";
+        options.frames = frames;
+        options.output = Path("frames/f_%03d.png");
+        options.jobs = 3;
+        return options;
+    }
+    // The message of the HostError that rendering with `options` throws.
+    std::string Refusal(const RenderOptions& options) {
+        std::ostringstream out;
+        try {
+            RenderEffect(library_, options, out);
+        } catch (const HostError& error) {
+            return error.what();
+        }
+        return "";
+    }
+
+    FakeLibrary library_;
+    std::ostringstream out_;
+    fs::path dir_;
+};
+
+TEST_F(HostCommandsTest, ListShowsIndexAndNameAndCopesWithAnEmptyTable) {
+    FakeLibrary empty(0);
+    ListEffects(empty, out_);
+    EXPECT_EQ(out_.str(), "");
+    ListEffects(library_, out_);
+    EXPECT_EQ(out_.str(), " 0  Fake Wipe\n");
+}
+
+TEST_F(HostCommandsTest, DescribeShowsUtf8NamesDisplayedDefaultsAndPresets) {
+    DescribeEffect(library_, "0", out_);
+    const std::string text = out_.str();
+    for (const char* expected : {"Fake Wipe (effect 0, flags 2)", "深度 ", "0..100",
+                                 "[default 25 (raw 0.25)]", "1..30, whole numbers",
+                                 "0 第一张图像 | 1 第二张图像 | 2 透明的", "[default 透明的]",
+                                 "[default 0.2,0.9]", "1  翻转: 深度=100 切片=1 背景=第二张图像"}) {
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    }
+}
+
+TEST_F(HostCommandsTest, RenderWritesNumberedFramesFromTheTestCards) {
+    RenderOptions options = Options(5);
+    options.preset = "Half Way";
+    options.sets = {"深度=20"};
+    RenderEffect(library_, options, out_);
+    EXPECT_EQ(FilesIn(dir_), 5);
+    for (int frame = 0; frame < 5; ++frame) {
+        const BgraImage picture = ReadPng(Path("frames/f_00" + std::to_string(frame) + ".png"));
+        ASSERT_EQ(picture.width, 24);
+        ASSERT_EQ(picture.height, 10);
+        EXPECT_EQ(picture.Pixel(0, 0)[0], std::lround(frame * 0.25 * 255.0));
+        EXPECT_EQ(picture.Pixel(0, 0)[1], 51) << "--set wins over the preset";
+        EXPECT_EQ(picture.Pixel(7, 2)[2], MakeOutgoingCard(24, 10).Pixel(7, 2)[2]);
+    }
+    EXPECT_NE(out_.str().find("wrote 5 frames"), std::string::npos);
+}
+
+TEST_F(HostCommandsTest, RenderReadsGivenPictures) {
+    BgraImage a = MakeIncomingCard(6, 4);
+    WritePng(Path("a.png"), a);
+    WritePng(Path("b.png"), MakeOutgoingCard(6, 4));
+    RenderOptions options = Options(1);
+    options.size.clear();
+    options.from = Path("a.png");
+    options.to = Path("b.png");
+    options.output = Path("one.png");
+    RenderEffect(library_, options, out_);
+    const BgraImage picture = ReadPng(Path("one.png"));
+    EXPECT_EQ(picture.Pixel(5, 3)[2], a.Pixel(5, 3)[2]);
+    EXPECT_EQ(picture.Pixel(0, 0)[0], 128) << "a single frame is the middle of the transition";
+}
+
+TEST_F(HostCommandsTest, BadInputIsRefusedBeforeAnyFileIsWritten) {
+    WritePng(Path("small.png"), MakeOutgoingCard(4, 4));
+    WritePng(Path("large.png"), MakeOutgoingCard(8, 4));
+    struct Case {
+        const char* what;
+        std::function<void(RenderOptions&)> change;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"unknown effect", [](RenderOptions& o) { o.effect = "3D Nothing"; }, "unknown effect"},
+        {"unknown preset", [](RenderOptions& o) { o.preset = "Nope"; }, "no preset \"Nope\""},
+        {"unknown parameter", [](RenderOptions& o) { o.sets = {"speed=1"}; }, "no parameter"},
+        {"bad value", [](RenderOptions& o) { o.sets = {"深度=101"}; }, "outside 0..100"},
+        {"bad size", [](RenderOptions& o) { o.size = "24by10"; }, "bad size"},
+        {"no number field", [&](RenderOptions& o) { o.output = Path("frames/f.png"); },
+         "needs a number field"},
+        {"half the inputs", [&](RenderOptions& o) { o.from = Path("small.png"); }, "go together"},
+        {"unreadable input",
+         [&](RenderOptions& o) {
+             o.size.clear();
+             o.from = Path("missing.png");
+             o.to = Path("small.png");
+         },
+         "cannot read image"},
+        {"mismatched inputs",
+         [&](RenderOptions& o) {
+             o.size.clear();
+             o.from = Path("small.png");
+             o.to = Path("large.png");
+         },
+         "differ in size"},
+        {"size against inputs",
+         [&](RenderOptions& o) {
+             o.from = Path("small.png");
+             o.to = Path("small.png");
+         },
+         "differs from the pictures' size"},
+        {"bad thread count", [](RenderOptions& o) { o.jobs = -1; }, "--jobs"},
+        {"zero frames", [](RenderOptions& o) { o.frames = 0; }, "--frames"},
+    };
+    for (const Case& c : cases) {
+        RenderOptions options = Options(4);
+        c.change(options);
+        const std::string message = Refusal(options);
+        EXPECT_NE(message.find(c.message), std::string::npos) << c.what << ": " << message;
+        EXPECT_EQ(message.find('\n'), std::string::npos) << "one line";
+    }
+    EXPECT_EQ(FilesIn(dir_), 2) << "only the two pictures of the test";
+}
+
+TEST_F(HostCommandsTest, AFailedRenderRemovesTheFramesItWrote) {
+    library_.failAtProgress = 1.0;
+    RenderOptions options = Options(6);
+    options.jobs = 1;
+    EXPECT_NE(Refusal(options).find("failed to render frame 5"), std::string::npos);
+    EXPECT_EQ(FilesIn(dir_), 0);
+}
+
+TEST_F(HostCommandsTest, SheetAloneWritesOnlyTheSheet) {
+    RenderOptions options = Options(30);
+    options.output.clear();
+    options.size = "400x100";
+    options.sheet = Path("sheets/fake.png");
+    RenderEffect(library_, options, out_);
+    EXPECT_EQ(FilesIn(dir_), 1);
+    const BgraImage sheet = ReadPng(options.sheet);
+    EXPECT_EQ(sheet.width, 4 * 204 + 4);
+    EXPECT_EQ(sheet.height, 3 * 54 + 4);
+    EXPECT_EQ(library_.renderedProgress.size(), 12u);
+    EXPECT_EQ(library_.renderedProgress.count(0.0), 1u);
+    EXPECT_EQ(library_.renderedProgress.count(1.0), 1u);
+}
+
+TEST_F(HostCommandsTest, ReverseSetsTheEffectsReverseOption) {
+    // The fake effect ignores the option, but a render with it must be accepted.
+    RenderOptions options = Options(2);
+    options.reverse = true;
+    RenderEffect(library_, options, out_);
+    EXPECT_EQ(FilesIn(dir_), 2);
+}
+
+} // namespace
+} // namespace veltrane::host

@@ -1,0 +1,116 @@
+#include "FrameRenderer.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "ComRef.h"
+#include "HostError.h"
+#include "ProgressReporter.h"
+#include "RenderHost.h"
+
+namespace veltrane::host {
+namespace {
+
+// What the render threads share: the next frame to take, and the first failure.
+struct Shared {
+    std::atomic<int> nextFrame{0};
+    std::atomic<bool> stop{false};
+    std::mutex failureMutex;
+    std::exception_ptr failure;
+
+    void Fail(std::exception_ptr error) {
+        std::lock_guard lock(failureMutex);
+        if (!failure) {
+            failure = error;
+        }
+        stop = true;
+    }
+};
+
+std::string FrameText(int frame, double progress) {
+    char text[64];
+    std::snprintf(text, sizeof text, "frame %d (progress %.4g)", frame, progress);
+    return text;
+}
+
+void RenderOnThread(const RenderRequest& request, IVideoEffect& effect, IHostMemory& memory,
+                    const FrameSink& sink, ProgressReporter* progress, Shared& shared) {
+    try {
+        RenderHost host(request.params, &memory);
+        BgraImage picture(request.outgoing->width, request.outgoing->height);
+        const FrameDesc outgoing = request.outgoing->Frame();
+        const FrameDesc incoming = request.incoming->Frame();
+        const int frames = static_cast<int>(request.progress.size());
+        for (int frame = shared.nextFrame++; frame < frames && !shared.stop;
+             frame = shared.nextFrame++) {
+            // A frame must not depend on which thread drew it or what it drew before:
+            // start every one from transparent black.
+            std::fill(picture.pixels.begin(), picture.pixels.end(), uint8_t{0});
+            FrameDesc destination = picture.Frame();
+            const RenderInfo info{0, 0, request.progress[static_cast<size_t>(frame)]};
+            if (!effect.Render(&host, &outgoing, &incoming, &destination, &info)) {
+                throw HostError("effect \"" + request.effectName + "\" failed to render " +
+                                FrameText(frame, info.progress));
+            }
+            sink(frame, picture);
+            if (progress != nullptr) {
+                progress->FrameDone();
+            }
+        }
+    } catch (...) {
+        shared.Fail(std::current_exception());
+    }
+}
+
+} // namespace
+
+std::vector<double> TransitionProgress(int frames) {
+    if (frames == 1) {
+        return {0.5};
+    }
+    std::vector<double> progress;
+    for (int i = 0; i < frames; ++i) {
+        progress.push_back(static_cast<double>(i) / static_cast<double>(frames - 1));
+    }
+    return progress;
+}
+
+void FrameRenderer::Run(const RenderRequest& request, const FrameSink& sink,
+                        ProgressReporter* progress) {
+    const int frames = static_cast<int>(request.progress.size());
+    const int threads = std::clamp(request.jobs, 1, std::max(1, frames));
+    std::vector<ComRef<IVideoEffect>> effects;
+    for (int i = 0; i < threads; ++i) {
+        effects.emplace_back(request.library->CreateEffect(request.effectIndex));
+        if (!effects.back()) {
+            throw HostError("the module cannot create effect \"" + request.effectName + "\"");
+        }
+    }
+
+    Shared shared;
+    std::vector<std::thread> workers;
+    try {
+        for (int i = 1; i < threads; ++i) {
+            workers.emplace_back(RenderOnThread, std::cref(request), std::ref(*effects[i]),
+                                 std::ref(memory_), std::cref(sink), progress, std::ref(shared));
+        }
+    } catch (const std::system_error& error) {
+        shared.Fail(std::make_exception_ptr(
+            HostError(std::string("cannot start a render thread: ") + error.what())));
+    }
+    // The calling thread renders too, with the first effect.
+    RenderOnThread(request, *effects[0], memory_, sink, progress, shared);
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+    if (shared.failure) {
+        std::rethrow_exception(shared.failure);
+    }
+}
+
+} // namespace veltrane::host

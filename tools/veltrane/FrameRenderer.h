@@ -1,0 +1,53 @@
+// Renders the frames of one transition in parallel. Every render thread owns one effect
+// object (effect objects share nothing, and one object must never render two frames at
+// once), one destination picture and one host object; the threads take frame numbers from a
+// shared counter.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "BgraImage.h"
+#include "HostMemory.h"
+#include "veltrane/EffectLibrary.h"
+
+namespace veltrane::host {
+
+class ProgressReporter;
+
+struct RenderRequest {
+    IEffectLibrary* library = nullptr;
+    int effectIndex = 0;
+    std::string effectName; // for messages
+    std::vector<ParamValue> params;
+    const BgraImage* outgoing = nullptr; // both the same size, which the frames take
+    const BgraImage* incoming = nullptr;
+    std::vector<double> progress; // one value per frame
+    int jobs = 1;
+};
+
+// Receives each finished frame, from the render threads, possibly several at once; the
+// picture is reused once the call returns. A HostError it throws stops the render.
+using FrameSink = std::function<void(int frame, const BgraImage& picture)>;
+
+// The progress of frame i of n: i / (n - 1), so the first frame is 0 and the last is 1; a
+// single frame is the middle of the transition, 0.5.
+std::vector<double> TransitionProgress(int frames);
+
+class FrameRenderer {
+public:
+    explicit FrameRenderer(HostMemory& memory) : memory_(memory) {}
+
+    // Creates the effect objects on the calling thread (the library is not called from two
+    // threads at once), renders every frame and hands it to `sink`. The first failure (an
+    // effect that cannot be created, a render that answers false, a sink that throws) stops
+    // the other threads and is thrown as HostError once all have ended.
+    void Run(const RenderRequest& request, const FrameSink& sink,
+             ProgressReporter* progress = nullptr);
+
+private:
+    HostMemory& memory_;
+};
+
+} // namespace veltrane::host

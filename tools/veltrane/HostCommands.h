@@ -1,0 +1,38 @@
+// The three things the host does: list the effects, describe one, render one.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "veltrane/EffectLibrary.h"
+
+namespace veltrane::host {
+
+struct RenderOptions {
+    static constexpr const char* kDefaultOutput = "out/frame_%04d.png";
+    static constexpr const char* kDefaultSize = "640x360";
+    static constexpr int kDefaultFrames = 30;
+    static constexpr int kMaxFrames = 100000;
+
+    std::string effect;             // display name or index
+    std::string preset;             // empty: the descriptor defaults
+    std::vector<std::string> sets;  // NAME=VALUE, applied after the preset, in order
+    bool reverse = false;           // turns the effect's reverse option on
+    std::string from;               // outgoing picture; empty with `to`: the test cards
+    std::string to;                 // incoming picture
+    std::string size;               // WxH; empty: the pictures' size, or kDefaultSize
+    int frames = kDefaultFrames;
+    std::string output;             // frame pattern; empty: kDefaultOutput, or none with a sheet
+    std::string sheet;              // contact sheet file; empty: none
+    int jobs = 0;                   // render threads; 0: one per processor
+};
+
+void ListEffects(IEffectLibrary& library, std::ostream& out);
+void DescribeEffect(IEffectLibrary& library, const std::string& key, std::ostream& out);
+// Checks everything the user gave before the first frame is drawn; writes each file
+// completely or not at all, and on a failure removes the frames it had written. Throws
+// HostError.
+void RenderEffect(IEffectLibrary& library, const RenderOptions& options, std::ostream& out);
+
+} // namespace veltrane::host

@@ -1,0 +1,191 @@
+#include "ParamText.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "HostError.h"
+#include "TextMatch.h"
+
+namespace veltrane::host {
+namespace {
+
+[[noreturn]] void Refuse(const ParamDesc& param, const std::string& why) {
+    throw HostError("parameter " + Quoted(TrimBlanks(param.name)) + ": " + why);
+}
+
+std::optional<double> ParseNumber(std::string_view text) {
+    text = TrimBlanks(text);
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+        !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// Up to two decimals, trailing zeros dropped: 65.5, 7, -100.
+std::string FormatDisplayed(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    std::string out = text;
+    while (out.back() == '0') {
+        out.pop_back();
+    }
+    if (out.back() == '.') {
+        out.pop_back();
+    }
+    return out == "-0" ? "0" : out;
+}
+
+// The whole number the effect uses for a count slider: the mapping is done in double
+// precision, stored as a float and truncated toward zero.
+int CountOf(const ParamDesc& param, float raw) {
+    const double lo = param.displayMin;
+    const double hi = param.displayMax;
+    const auto mapped = static_cast<float>(static_cast<double>(raw) * (hi - lo) + lo);
+    return static_cast<int>(std::trunc(mapped));
+}
+
+ParamValue ParseFloat(const ParamDesc& param, std::string_view text) {
+    const std::optional<double> number = ParseNumber(text);
+    if (!number) {
+        Refuse(param, Quoted(text) + " is not a number");
+    }
+    ParamValue value{};
+    value.number = NormaliseFloat(param, *number);
+    return value;
+}
+
+ParamValue ParseChoice(const ParamDesc& param, std::string_view text) {
+    ParamValue value{};
+    for (size_t k = 0; k < param.labels.size(); ++k) {
+        if (LooselyEqual(param.labels[k], text)) {
+            value.index = static_cast<int32_t>(k);
+            return value;
+        }
+    }
+    const std::optional<int> index = ParseIndex(text);
+    if (index && *index < static_cast<int>(param.labels.size())) {
+        value.index = *index;
+        return value;
+    }
+    std::string choices;
+    for (size_t k = 0; k < param.labels.size(); ++k) {
+        choices += k == 0 ? "" : ", ";
+        choices += std::to_string(k) + " " + Quoted(param.labels[k]);
+    }
+    Refuse(param, Quoted(text) + " is not one of its choices (" + choices + ")");
+}
+
+ParamValue ParseBool(const ParamDesc& param, std::string_view text) {
+    ParamValue value{};
+    const std::string_view word = TrimBlanks(text);
+    if (word == "1" || EqualsIgnoringAsciiCase(word, "true")) {
+        value.flag = 1;
+    } else if (word != "0" && !EqualsIgnoringAsciiCase(word, "false")) {
+        Refuse(param, Quoted(text) + " is not 0, 1, true or false");
+    }
+    return value;
+}
+
+ParamValue ParsePoint(const ParamDesc& param, std::string_view text) {
+    const size_t comma = text.find(',');
+    const std::optional<double> x =
+        comma == std::string_view::npos ? std::nullopt : ParseNumber(text.substr(0, comma));
+    const std::optional<double> y =
+        comma == std::string_view::npos ? std::nullopt : ParseNumber(text.substr(comma + 1));
+    if (!x || !y) {
+        Refuse(param, Quoted(text) + " is not a point \"x,y\"");
+    }
+    if (*x < 0.0 || *x > 1.0 || *y < 0.0 || *y > 1.0) {
+        Refuse(param, Quoted(text) + " lies outside 0..1");
+    }
+    ParamValue value{};
+    value.point.x = static_cast<float>(*x);
+    value.point.y = static_cast<float>(*y);
+    return value;
+}
+
+} // namespace
+
+double DisplayedFloat(const ParamDesc& param, float raw) {
+    if (!param.continuous) {
+        return CountOf(param, raw);
+    }
+    const double lo = param.displayMin;
+    const double hi = param.displayMax;
+    return static_cast<double>(raw) * (hi - lo) + lo;
+}
+
+float NormaliseFloat(const ParamDesc& param, double displayed) {
+    const double lo = param.displayMin;
+    const double hi = param.displayMax;
+    if (!(hi > lo)) {
+        Refuse(param, "its displayed range " + FormatDisplayed(lo) + ".." + FormatDisplayed(hi) +
+                          " is empty");
+    }
+    if (displayed < lo || displayed > hi) {
+        Refuse(param, FormatDisplayed(displayed) + " lies outside " + FormatDisplayed(lo) + ".." +
+                          FormatDisplayed(hi));
+    }
+    auto raw = static_cast<float>((displayed - lo) / (hi - lo));
+    if (param.continuous) {
+        return raw;
+    }
+    if (displayed != std::trunc(displayed)) {
+        Refuse(param, FormatDisplayed(displayed) + " is not a whole number");
+    }
+    // The float nearest (n - lo) / (hi - lo) can map back to just below n, which the effect
+    // would truncate to n - 1; the next floats up map to n.
+    const int count = static_cast<int>(displayed);
+    for (int step = 0; step < 16 && CountOf(param, raw) < count && raw < 1.0f; ++step) {
+        raw = std::nextafter(raw, 2.0f);
+    }
+    return raw;
+}
+
+ParamValue ParseParamValue(const ParamDesc& param, std::string_view text) {
+    switch (param.type) {
+    case ParamType::Float:
+        return ParseFloat(param, text);
+    case ParamType::Choice:
+        return ParseChoice(param, text);
+    case ParamType::Bool:
+        return ParseBool(param, text);
+    case ParamType::Point:
+        return ParsePoint(param, text);
+    case ParamType::Int:
+        break;
+    }
+    Refuse(param, "its type cannot be set from the command line");
+}
+
+std::string FormatParamValue(const ParamDesc& param, const ParamValue& value) {
+    switch (param.type) {
+    case ParamType::Float:
+        return FormatDisplayed(DisplayedFloat(param, value.number));
+    case ParamType::Choice:
+        if (value.index >= 0 && value.index < static_cast<int>(param.labels.size())) {
+            return param.labels[static_cast<size_t>(value.index)];
+        }
+        // An index the labels do not cover (GCC 12 misreads "#" + string as overlapping).
+        return std::string("#").append(std::to_string(value.index));
+    case ParamType::Bool:
+        return value.flag != 0 ? "true" : "false";
+    case ParamType::Point:
+        return FormatShortest(value.point.x) + "," + FormatShortest(value.point.y);
+    case ParamType::Int:
+        return std::to_string(value.index);
+    }
+    return "?";
+}
+
+std::string FormatShortest(float value) {
+    char text[32];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    return error == std::errc() ? std::string(text, end) : std::string("?");
+}
+
+} // namespace veltrane::host

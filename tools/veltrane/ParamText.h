@@ -1,0 +1,34 @@
+// Parameter values as the user reads and writes them. The effect receives raw values (a
+// Float 0..1, a Point two floats 0..1, a Choice an index, a Bool one byte); the user sees a
+// Float in its displayed range (displayMin for 0, displayMax for 1), a Choice by its label.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "EffectDescription.h"
+
+namespace veltrane::host {
+
+// The value the effect itself works with: a continuous Float maps to
+// raw * (max - min) + min; a count is the whole number the effect truncates that mapping to,
+// after storing it as a float.
+double DisplayedFloat(const ParamDesc& param, float raw);
+
+// The raw value for a displayed value. Throws HostError when the value lies outside the
+// displayed range, or is not a whole number for a count. A count maps to a raw value that
+// the effect's own mapping turns back into exactly that count.
+float NormaliseFloat(const ParamDesc& param, double displayed);
+
+// Parses the user's text for `param`: a Float in displayed units, a Choice by label or index,
+// a Bool as 0, 1, true or false, a Point as "x,y" with both in 0..1. Throws HostError with a
+// message naming the parameter.
+ParamValue ParseParamValue(const ParamDesc& param, std::string_view text);
+
+// The value in the form ParseParamValue accepts (a Choice by its label).
+std::string FormatParamValue(const ParamDesc& param, const ParamValue& value);
+
+// The shortest decimal that reads back as this float.
+std::string FormatShortest(float value);
+
+} // namespace veltrane::host

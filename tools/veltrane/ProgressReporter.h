@@ -1,0 +1,39 @@
+// The progress line of a long render, on stderr. Short renders say nothing: a report starts
+// only once `delay` has passed. On a terminal one line is redrawn after every frame; into a
+// file or pipe a line is written each time another tenth of the frames is done.
+#pragma once
+
+#include <chrono>
+#include <mutex>
+#include <ostream>
+#include <string>
+
+namespace veltrane::host {
+
+class ProgressReporter {
+public:
+    ProgressReporter(std::ostream& out, std::string label, int total, bool terminal,
+                     std::chrono::milliseconds delay = std::chrono::milliseconds(1000));
+    ~ProgressReporter() { Finish(); }
+    ProgressReporter(const ProgressReporter&) = delete;
+    ProgressReporter& operator=(const ProgressReporter&) = delete;
+
+    // Safe to call from every render thread.
+    void FrameDone();
+    // Ends a redrawn terminal line so that whatever follows starts on a line of its own.
+    void Finish();
+
+private:
+    std::ostream& out_;
+    std::string label_;
+    int total_;
+    bool terminal_;
+    std::chrono::milliseconds delay_;
+    std::chrono::steady_clock::time_point start_;
+    std::mutex mutex_;
+    int done_ = 0;
+    int tenthsReported_ = 0;
+    bool lineOpen_ = false;
+};
+
+} // namespace veltrane::host

@@ -1,0 +1,91 @@
+// veltrane: a command-line host for the transitions module. It loads the module by path,
+// lists and describes its effects and renders transitions to PNG frames.
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+#include <string>
+
+#include "HostCommands.h"
+#include "HostError.h"
+#include "ModuleLoader.h"
+
+namespace {
+
+using veltrane::host::HostError;
+using veltrane::host::ModuleLoader;
+using veltrane::host::RenderOptions;
+
+// Every complaint is one line on stderr.
+int Complain(const std::string& message, int status) {
+    std::cerr << "veltrane: " << message << "\n";
+    return status;
+}
+
+void AddRenderOptions(CLI::App& render, RenderOptions& options) {
+    render.add_option("EFFECT", options.effect, "Effect by display name or index")->required();
+    render.add_option("--preset", options.preset, "Start from this preset (name or index)");
+    render.add_option("--set", options.sets,
+                      "NAME=VALUE: set a parameter (name or index) in its displayed units; "
+                      "repeat for more")
+        ->allow_extra_args(false);
+    render.add_flag("--reverse", options.reverse, "Turn the effect's reverse option on");
+    render.add_option("--from", options.from, "Outgoing picture (PNG)");
+    render.add_option("--to", options.to, "Incoming picture (PNG), the same size");
+    render.add_option("--size", options.size,
+                      std::string("Frame size WxH for the built-in test cards (default ") +
+                          RenderOptions::kDefaultSize + ")");
+    render.add_option("--frames", options.frames, "Number of frames, progress i/(N-1); 1 frame: 0.5")
+        ->capture_default_str();
+    render.add_option("-o,--output", options.output,
+                      std::string("Frame files, with %d for the frame number from 0 (default ") +
+                          RenderOptions::kDefaultOutput + "; none with --sheet alone)");
+    render.add_option("--sheet", options.sheet,
+                      "Also write a contact sheet: 12 frames from progress 0 to 1, 4 columns");
+    render.add_option("--jobs", options.jobs, "Render threads (default: one per processor)");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"veltrane: lists, describes and renders the module's 3D transitions"};
+    app.require_subcommand(1);
+    // Options of the main command may follow the subcommand's name.
+    app.fallthrough();
+    std::string modulePath = ModuleLoader::DefaultPath();
+    app.add_option("--module", modulePath, "The plug-in module (default: next to veltrane)");
+
+    CLI::App* list = app.add_subcommand("list", "List the effects by index and name");
+    CLI::App* describe =
+        app.add_subcommand("describe", "Show an effect's parameters, defaults and presets");
+    std::string describeKey;
+    describe->add_option("EFFECT", describeKey, "Effect by display name or index")->required();
+    CLI::App* render = app.add_subcommand("render", "Render a transition to PNG frames");
+    RenderOptions options;
+    AddRenderOptions(*render, options);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& help) {
+        return app.exit(help);
+    } catch (const CLI::CallForAllHelp& help) {
+        return app.exit(help);
+    } catch (const CLI::ParseError& error) {
+        return Complain(std::string(error.what()) + " (see veltrane --help)", 2);
+    }
+
+    try {
+        const ModuleLoader module(modulePath);
+        if (list->parsed()) {
+            veltrane::host::ListEffects(module.library(), std::cout);
+        } else if (describe->parsed()) {
+            veltrane::host::DescribeEffect(module.library(), describeKey, std::cout);
+        } else if (render->parsed()) {
+            veltrane::host::RenderEffect(module.library(), options, std::cout);
+        }
+    } catch (const HostError& error) {
+        return Complain(error.what(), 1);
+    } catch (const std::exception& error) {
+        return Complain(std::string("unexpected failure: ") + error.what(), 1);
+    }
+    return 0;
+}
