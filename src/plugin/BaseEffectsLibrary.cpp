@@ -1,5 +1,8 @@
 #include "plugin/BaseEffectsLibrary.h"
 
+#include <new>
+
+#include "plugin/FrameProcessor.h"
 #include "plugin/RefCounting.h"
 
 namespace veltrane {
@@ -27,9 +30,8 @@ IPluginServices* BaseEffectsLibrary::GetServices() noexcept {
     return nullptr;
 }
 
-// Not built yet: the frame processor arrives with its pixel-format services.
 IFrameProcessor* BaseEffectsLibrary::CreateFrameProcessor() noexcept {
-    return nullptr;
+    return new (std::nothrow) FrameProcessor();
 }
 
 // Not built yet: the preset saver arrives with the preset files.

@@ -337,10 +337,17 @@ TEST(GlowTone, TonePixelByHand) {
     PRLumbrexEffect::TonePixel(grey, out, none, 0.4f, 0.6f, 0.6f, 0.8f, 1.0f);
     EXPECT_EQ((Bgra{out[0], out[1], out[2], out[3]}), (Bgra{4, 51, 100, 33}));
 
-    // Large results saturate at 255, and src and dst may be the same pixel.
+    // White at tone 1: L = 765/768, sin(L * 28.9018 + 6.283) = -0.493, so
+    // f = (0.5 * (1 - 0.8 * 0.493) + 0.996) * 153.6 = 199.5 and each channel is
+    // trunc(0.4 * 255 + 0.716 * 199.5) = 244. src and dst may be the same pixel.
     unsigned char white[4] = {255, 255, 255, 255};
     PRLumbrexEffect::TonePixel(white, white, kWhiteWeights, 0.4f, 0.6f, 0.6f, 0.8f, 1.0f);
-    EXPECT_EQ((Bgra{white[0], white[1], white[2], white[3]}), (Bgra{255, 255, 255, 255}));
+    EXPECT_EQ((Bgra{white[0], white[1], white[2], white[3]}), (Bgra{244, 244, 244, 255}));
+
+    // Results past a byte saturate at 255.
+    const float heavy[3] = {2.0f, 2.0f, 2.0f};
+    PRLumbrexEffect::TonePixel(grey, out, heavy, 0.4f, 0.6f, 0.6f, 0.8f, 1.0f);
+    EXPECT_EQ((Bgra{out[0], out[1], out[2], out[3]}), (Bgra{255, 255, 255, 33}));
 
     // Per-channel weights: red takes weights[0], blue weights[2].
     const unsigned char black[4] = {0, 0, 0, 0};

@@ -106,8 +106,7 @@ int RoundedLimited(double s, double limit) {
     return static_cast<int>(s < limit ? s : limit);
 }
 
-void BlendElement(unsigned char* p, const unsigned char* q, int elementSize, double w1,
-                  double w2) {
+void BlendElement(unsigned char* p, const unsigned char* q, int elementSize, double w1, double w2) {
     if (elementSize == 1) {
         *p = static_cast<unsigned char>(RoundedLimited(w1 * *p + w2 * *q, 255.0));
     } else if (elementSize == 2) {
@@ -142,8 +141,8 @@ bool InRect(const EdgeContext& c, int x, int y) {
 
 // Blends outside pixel P with inside pixel Q for a crossing at B between them; p and q
 // are the two candidates along the walk axis (floor and ceil of B).
-void BlendCrossing(const EdgeContext& c, double b, int px, int py, int qx, int qy,
-                   double pPos, double qPos) {
+void BlendCrossing(const EdgeContext& c, double b, int px, int py, int qx, int qy, double pPos,
+                   double qPos) {
     if (b == std::floor(b) || !InRect(c, px, py) || !InRect(c, qx, qy)) {
         return;
     }
@@ -152,8 +151,7 @@ void BlendCrossing(const EdgeContext& c, double b, int px, int py, int qx, int q
 }
 
 // One blend per row for a steep edge (|dx| < |dy|) from a to e.
-void SmoothSteepEdge(const EdgeContext& c, const double* a, const double* e, double dx,
-                     double dy) {
+void SmoothSteepEdge(const EdgeContext& c, const double* a, const double* e, double dx, double dy) {
     const double lo = std::ceil(a[1] < e[1] ? a[1] : e[1]);
     const double hi = std::floor(a[1] < e[1] ? e[1] : a[1]);
     const bool ceilOutside = (dy > 0.0) == c.clockwise;
@@ -185,8 +183,8 @@ void SmoothShallowEdge(const EdgeContext& c, const double* a, const double* e, d
 
 } // namespace
 
-int ClipPolygonToRect(double polygon[][2], double scratch[][2], int count, int x0, int y0,
-                      int x1, int y1) {
+int ClipPolygonToRect(double polygon[][2], double scratch[][2], int count, int x0, int y0, int x1,
+                      int y1) {
     if (count < 1) {
         return 0;
     }
@@ -199,7 +197,8 @@ int ClipPolygonToRect(double polygon[][2], double scratch[][2], int count, int x
         return count;
     }
     int n = count;
-    n = box.ymin < y0 ? ClipPass(polygon, n, scratch, 1, y0, 1.0) : CopyThrough(polygon, n, scratch);
+    n = box.ymin < y0 ? ClipPass(polygon, n, scratch, 1, y0, 1.0)
+                      : CopyThrough(polygon, n, scratch);
     if (n > 0) {
         n = box.ymax > y1 ? ClipPass(scratch, n, polygon, 1, y1, -1.0)
                           : CopyThrough(scratch, n, polygon);
@@ -220,8 +219,7 @@ void BlendEdgePixel(void* destination, int step, int layout, int px, int py, int
     const int arrangement = layout & WarpLayoutArrangementMask;
     const int channels = ChannelCount(arrangement);
     const int elementSize = ElementSize(layout);
-    const bool planar =
-        arrangement == WarpLayoutThreePlanes || arrangement == WarpLayoutFourPlanes;
+    const bool planar = arrangement == WarpLayoutThreePlanes || arrangement == WarpLayoutFourPlanes;
     if (planar) {
         unsigned char* const* planes = static_cast<unsigned char* const*>(destination);
         for (int c = 0; c < channels; ++c) {

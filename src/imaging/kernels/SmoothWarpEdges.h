@@ -38,8 +38,8 @@ constexpr int kClipCapacity = 24;
 //    x <= x1, each only when the input's box crosses that bound; a vertex on a bound
 //    counts as inside. Then a vertex equal (x and y) to the one before it is removed; the
 //    last vertex is not compared with the first.
-int ClipPolygonToRect(double polygon[][2], double scratch[][2], int count, int x0, int y0,
-                      int x1, int y1);
+int ClipPolygonToRect(double polygon[][2], double scratch[][2], int count, int x0, int y0, int x1,
+                      int y1);
 
 // P := w1 * P + w2 * Q for every channel of pixel P = (px, py); Q = (qx, qy) is only
 // read. 8- and 16-bit elements store the integer part of the sum plus 0.5 (limited to
@@ -62,9 +62,9 @@ void BlendEdgePixel(void* destination, int step, int layout, int px, int py, int
 // weights w1 = |B - P| and w2 = |B - Q|. A steep edge from a to b crosses row j at
 // B = a.x + (j - a.y) * (b.x - a.x) / (b.y - a.y) (a shallow one column c likewise with
 // the axes exchanged); multiplying before dividing keeps a whole-number crossing of
-// whole-number corners exactly whole, matching the pixels the warp draws. A crossing through a pixel centre, or a P or Q
-// with a negative coordinate or outside the rectangle, blends nothing. Blends apply in edge order; a pixel may be
-// blended more than once where two edges meet.
+// whole-number corners exactly whole, matching the pixels the warp draws. A crossing through a
+// pixel centre, or a P or Q with a negative coordinate or outside the rectangle, blends nothing.
+// Blends apply in edge order; a pixel may be blended more than once where two edges meet.
 void SmoothWarpEdges(void* destination, int step, int layout, const double quad[4][2], int x0,
                      int y0, int x1, int y1, bool clockwise);
 

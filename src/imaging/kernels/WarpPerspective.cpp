@@ -167,8 +167,8 @@ int Plan(const unsigned char* src, IppiSize srcSize, int srcStep, IppiRect srcRo
     plan.roiY1 = dstRoi.y + dstRoi.height - 1;
     double scratch[kClipCapacity][2];
     std::memcpy(plan.polygon, plan.quad, sizeof(plan.quad));
-    plan.count = ClipPolygonToRect(plan.polygon, scratch, 4, plan.roiX0, plan.roiY0, plan.roiX1,
-                                   plan.roiY1);
+    plan.count =
+        ClipPolygonToRect(plan.polygon, scratch, 4, plan.roiX0, plan.roiY0, plan.roiX1, plan.roiY1);
     return ippStsNoErr;
 }
 
@@ -251,8 +251,8 @@ void DrawRows(const WarpPlan& plan, WarpRowFn row) {
 int RunWarp(const unsigned char* src, IppiSize srcSize, int srcStep, IppiRect srcRoi,
             unsigned char* dst, int dstStep, IppiRect dstRoi, const double coeffs[3][3],
             int interpolation, WarpRowFn row) {
-    int status = CheckArguments(src, srcSize, srcStep, srcRoi, dst, dstStep, dstRoi, coeffs,
-                                interpolation);
+    int status =
+        CheckArguments(src, srcSize, srcStep, srcRoi, dst, dstStep, dstRoi, coeffs, interpolation);
     if (status != ippStsNoErr) {
         return status;
     }
@@ -263,8 +263,8 @@ int RunWarp(const unsigned char* src, IppiSize srcSize, int srcStep, IppiRect sr
     }
     DrawRows(plan, row);
     if ((interpolation & WarpSmoothEdge) != 0) {
-        SmoothWarpEdges(dst, dstStep, WarpLayout8u4, plan.quad, plan.roiX0, plan.roiY0,
-                        plan.roiX1, plan.roiY1, QuadIsClockwise(plan.quad));
+        SmoothWarpEdges(dst, dstStep, WarpLayout8u4, plan.quad, plan.roiX0, plan.roiY0, plan.roiX1,
+                        plan.roiY1, QuadIsClockwise(plan.quad));
     }
     return ippStsNoErr;
 }
@@ -283,8 +283,8 @@ int ippiWarpPerspective_8u_C4R_generic(const unsigned char* src, IppiSize srcSiz
                                        IppiRect srcRoi, unsigned char* dst, int dstStep,
                                        IppiRect dstRoi, const double coeffs[3][3],
                                        int interpolation) {
-    return warp::RunWarp(src, srcSize, srcStep, srcRoi, dst, dstStep, dstRoi, coeffs,
-                         interpolation, warp::WarpRowGeneric);
+    return warp::RunWarp(src, srcSize, srcStep, srcRoi, dst, dstStep, dstRoi, coeffs, interpolation,
+                         warp::WarpRowGeneric);
 }
 
 } // namespace veltrane::ipp

@@ -21,8 +21,8 @@
 // the rightmost point where the row meets the polygon, an edge from vertex a to b meeting
 // row y at a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y) (the expression the edge smoothing
 // uses; multiplying before dividing makes a crossing that is a whole number come out
-// exactly whole for whole-number corners, so such a pixel is drawn and not blended). Every other pixel is left untouched; nothing outside dstRoi is ever
-// written.
+// exactly whole for whole-number corners, so such a pixel is drawn and not blended). Every other
+// pixel is left untouched; nothing outside dstRoi is ever written.
 //
 // Sampling (bilinear, fixed point). For destination pixel (x, y), in double precision:
 //   U = i00 * x + (i01 * y + i02), V and W likewise with rows 1 and 2 of the inverse
@@ -61,7 +61,7 @@
 namespace veltrane::ipp {
 
 // The warp mode word.
-constexpr int WarpLinear = 2;                     // bilinear sampling
+constexpr int WarpLinear = 2;                    // bilinear sampling
 constexpr int WarpSmoothEdge = int(0x80000000u); // smooth the slanted edges afterwards
 
 int ippiWarpPerspective_8u_C4R_generic(const unsigned char* src, IppiSize srcSize, int srcStep,
@@ -70,11 +70,9 @@ int ippiWarpPerspective_8u_C4R_generic(const unsigned char* src, IppiSize srcSiz
                                        int interpolation);
 int ippiWarpPerspective_8u_C4R_sse2(const unsigned char* src, IppiSize srcSize, int srcStep,
                                     IppiRect srcRoi, unsigned char* dst, int dstStep,
-                                    IppiRect dstRoi, const double coeffs[3][3],
-                                    int interpolation);
+                                    IppiRect dstRoi, const double coeffs[3][3], int interpolation);
 int ippiWarpPerspective_8u_C4R_avx2(const unsigned char* src, IppiSize srcSize, int srcStep,
                                     IppiRect srcRoi, unsigned char* dst, int dstStep,
-                                    IppiRect dstRoi, const double coeffs[3][3],
-                                    int interpolation);
+                                    IppiRect dstRoi, const double coeffs[3][3], int interpolation);
 
 } // namespace veltrane::ipp

@@ -26,21 +26,21 @@ constexpr int kBlendShift = 2 * kFracBits;
 constexpr int kBlendRound = 1 << (kBlendShift - 1);
 
 struct WarpPlan {
-    double inv[3][3];           // destination (x, y, 1) -> homogeneous source (U, V, W)
-    const unsigned char* src;   // source pixel (0, 0)
+    double inv[3][3];         // destination (x, y, 1) -> homogeneous source (U, V, W)
+    const unsigned char* src; // source pixel (0, 0)
     ptrdiff_t srcStep;
-    double uMin, uMax;          // source region's first and last column
-    double vMin, vMax;          // and rows: samples are clamped into this box
-    int xiMax, yiMax;           // largest first column / row of a 2x2 footprint
-    int dxBytes;                // right neighbour's offset: 4, or 0 for a one-column region
-    ptrdiff_t dyBytes;          // lower neighbour's offset: srcStep, or 0 for one row
-    bool offsetsFit32;          // every footprint byte offset fits an int32 lane
-    unsigned char* dst;         // destination pixel (0, 0)
+    double uMin, uMax;  // source region's first and last column
+    double vMin, vMax;  // and rows: samples are clamped into this box
+    int xiMax, yiMax;   // largest first column / row of a 2x2 footprint
+    int dxBytes;        // right neighbour's offset: 4, or 0 for a one-column region
+    ptrdiff_t dyBytes;  // lower neighbour's offset: srcStep, or 0 for one row
+    bool offsetsFit32;  // every footprint byte offset fits an int32 lane
+    unsigned char* dst; // destination pixel (0, 0)
     ptrdiff_t dstStep;
-    double quad[4][2];          // images of the region's corner pixels (snapped)
+    double quad[4][2];                // images of the region's corner pixels (snapped)
     double polygon[kClipCapacity][2]; // quad clipped to the destination region
-    int count;                  // vertices in polygon
-    int roiX0, roiY0, roiX1, roiY1; // destination region, inclusive
+    int count;                        // vertices in polygon
+    int roiX0, roiY0, roiX1, roiY1;   // destination region, inclusive
 };
 
 // Writes destination pixels xBegin..xEnd (inclusive) of row y, all inside the polygon.

@@ -25,12 +25,10 @@ struct Lanes {
 };
 
 static inline Lanes MakeLanes(const WarpPlan& p, const RowOrigin& o) {
-    return {_mm256_set1_pd(p.inv[0][0]), _mm256_set1_pd(p.inv[1][0]),
-            _mm256_set1_pd(p.inv[2][0]), _mm256_set1_pd(o.u),
-            _mm256_set1_pd(o.v),         _mm256_set1_pd(o.w),
-            _mm256_set1_pd(p.uMin),      _mm256_set1_pd(p.uMax),
-            _mm256_set1_pd(p.vMin),      _mm256_set1_pd(p.vMax),
-            _mm_set1_epi32(p.xiMax),     _mm_set1_epi32(p.yiMax),
+    return {_mm256_set1_pd(p.inv[0][0]),   _mm256_set1_pd(p.inv[1][0]), _mm256_set1_pd(p.inv[2][0]),
+            _mm256_set1_pd(o.u),           _mm256_set1_pd(o.v),         _mm256_set1_pd(o.w),
+            _mm256_set1_pd(p.uMin),        _mm256_set1_pd(p.uMax),      _mm256_set1_pd(p.vMin),
+            _mm256_set1_pd(p.vMax),        _mm_set1_epi32(p.xiMax),     _mm_set1_epi32(p.yiMax),
             _mm_set1_epi32(int(p.srcStep))};
 }
 
@@ -78,14 +76,16 @@ static inline __m128i Blend4(__m256i top, __m256i bottom, const Quad4& q) {
     const __m256i spreadBD = _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3);
     const __m256i left = _mm256_castsi128_si256(q.left);
     const __m256i right = _mm256_castsi128_si256(q.right);
-    __m256i sumAC = _mm256_add_epi32(
-        _mm256_madd_epi16(_mm256_unpacklo_epi8(ac, zero), _mm256_permutevar8x32_epi32(left, spreadAC)),
-        _mm256_madd_epi16(_mm256_unpackhi_epi8(ac, zero),
-                          _mm256_permutevar8x32_epi32(right, spreadAC)));
-    __m256i sumBD = _mm256_add_epi32(
-        _mm256_madd_epi16(_mm256_unpacklo_epi8(bd, zero), _mm256_permutevar8x32_epi32(left, spreadBD)),
-        _mm256_madd_epi16(_mm256_unpackhi_epi8(bd, zero),
-                          _mm256_permutevar8x32_epi32(right, spreadBD)));
+    __m256i sumAC =
+        _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi8(ac, zero),
+                                           _mm256_permutevar8x32_epi32(left, spreadAC)),
+                         _mm256_madd_epi16(_mm256_unpackhi_epi8(ac, zero),
+                                           _mm256_permutevar8x32_epi32(right, spreadAC)));
+    __m256i sumBD =
+        _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi8(bd, zero),
+                                           _mm256_permutevar8x32_epi32(left, spreadBD)),
+                         _mm256_madd_epi16(_mm256_unpackhi_epi8(bd, zero),
+                                           _mm256_permutevar8x32_epi32(right, spreadBD)));
     const __m256i round = _mm256_set1_epi32(warp::kBlendRound);
     sumAC = _mm256_srli_epi32(_mm256_add_epi32(sumAC, round), warp::kBlendShift);
     sumBD = _mm256_srli_epi32(_mm256_add_epi32(sumBD, round), warp::kBlendShift);
@@ -110,7 +110,7 @@ void WarpRowAvx2(const WarpPlan& p, int y, int xBegin, int xEnd) {
                                 double(xBegin) + 3.0);
     const __m256d four = _mm256_set1_pd(4.0);
     int x = xBegin;
-    for (; x + 3 <= xEnd; x += 4, out += 16, xd = _mm256_add_pd(xd, four)) {
+    for (; xEnd - x >= 3; x += 4, out += 16, xd = _mm256_add_pd(xd, four)) {
         const Quad4 q = Footprints(lanes, xd);
         const __m256i t = _mm256_i32gather_epi64(top, q.offset, 1);
         const __m256i b = _mm256_i32gather_epi64(bottom, q.offset, 1);
@@ -125,10 +125,9 @@ void WarpRowAvx2(const WarpPlan& p, int y, int xBegin, int xEnd) {
 
 int ippiWarpPerspective_8u_C4R_avx2(const unsigned char* src, IppiSize srcSize, int srcStep,
                                     IppiRect srcRoi, unsigned char* dst, int dstStep,
-                                    IppiRect dstRoi, const double coeffs[3][3],
-                                    int interpolation) {
-    return warp::RunWarp(src, srcSize, srcStep, srcRoi, dst, dstStep, dstRoi, coeffs,
-                         interpolation, WarpRowAvx2);
+                                    IppiRect dstRoi, const double coeffs[3][3], int interpolation) {
+    return warp::RunWarp(src, srcSize, srcStep, srcRoi, dst, dstStep, dstRoi, coeffs, interpolation,
+                         WarpRowAvx2);
 }
 
 } // namespace veltrane::ipp

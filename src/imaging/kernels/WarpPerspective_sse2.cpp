@@ -54,10 +54,17 @@ struct Lanes {
 };
 
 static inline Lanes MakeLanes(const WarpPlan& p, const RowOrigin& o) {
-    return {_mm_set1_pd(p.inv[0][0]), _mm_set1_pd(p.inv[1][0]), _mm_set1_pd(p.inv[2][0]),
-            _mm_set1_pd(o.u),         _mm_set1_pd(o.v),         _mm_set1_pd(o.w),
-            _mm_set1_pd(p.uMin),      _mm_set1_pd(p.uMax),      _mm_set1_pd(p.vMin),
-            _mm_set1_pd(p.vMax),      _mm_set_epi32(p.yiMax, p.yiMax, p.xiMax, p.xiMax)};
+    return {_mm_set1_pd(p.inv[0][0]),
+            _mm_set1_pd(p.inv[1][0]),
+            _mm_set1_pd(p.inv[2][0]),
+            _mm_set1_pd(o.u),
+            _mm_set1_pd(o.v),
+            _mm_set1_pd(o.w),
+            _mm_set1_pd(p.uMin),
+            _mm_set1_pd(p.uMax),
+            _mm_set1_pd(p.vMin),
+            _mm_set1_pd(p.vMax),
+            _mm_set_epi32(p.yiMax, p.yiMax, p.xiMax, p.xiMax)};
 }
 
 // Columns x and x + 1: the fixed-point positions as {fu0, fu1, fv0, fv1}, clamped and
@@ -112,10 +119,9 @@ void WarpRowSse2(const WarpPlan& p, int y, int xBegin, int xEnd) {
 
 int ippiWarpPerspective_8u_C4R_sse2(const unsigned char* src, IppiSize srcSize, int srcStep,
                                     IppiRect srcRoi, unsigned char* dst, int dstStep,
-                                    IppiRect dstRoi, const double coeffs[3][3],
-                                    int interpolation) {
-    return warp::RunWarp(src, srcSize, srcStep, srcRoi, dst, dstStep, dstRoi, coeffs,
-                         interpolation, WarpRowSse2);
+                                    IppiRect dstRoi, const double coeffs[3][3], int interpolation) {
+    return warp::RunWarp(src, srcSize, srcStep, srcRoi, dst, dstStep, dstRoi, coeffs, interpolation,
+                         WarpRowSse2);
 }
 
 } // namespace veltrane::ipp

@@ -3,6 +3,7 @@
 #include "imaging/kernels/Filter.h"
 #include "imaging/kernels/FilterInternal.h"
 #include "imaging/kernels/IppStatus.h"
+#include "imaging/kernels/KernelSlots.h"
 #include "imaging/kernels/KernelTestImage.h"
 
 #include <random>
@@ -15,7 +16,7 @@ namespace {
 using test::KernelTestImage;
 
 std::vector<int> TentKernel(int n) {
-    std::vector<int> k(size_t(n));
+    std::vector<int> k(static_cast<size_t>(n));
     const int half = (n + 1) / 2;
     for (int i = 0; i < n; ++i) {
         k[size_t(i)] = i < half ? i + 1 : k[size_t(n - 1 - i)];

@@ -1,0 +1,361 @@
+// AVX2 row and column filters. The same running sums as the SSE2 code (see there for why
+// the single-precision division is exact), eight 32-bit lanes at a time: the column
+// filter walks 32-byte chunks of a strip, the row filter runs two rows side by side, one
+// in each 128-bit half. Kernels that are not tents, or whose sums could reach 2^24, take
+// the generic code. No vector constant lives at namespace scope: nothing here may run
+// before the dispatch has checked that the processor has AVX2.
+#include "imaging/kernels/Filter.h"
+
+#include "imaging/kernels/FilterInternal.h"
+#include "imaging/kernels/IppStatus.h"
+
+#include <immintrin.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace veltrane::ipp {
+
+namespace {
+
+constexpr int64_t kExactFloatLimit = int64_t(1) << 24;
+constexpr int kStripPixels = 128;
+constexpr int kStripLanes = kStripPixels * 4; // one 32-bit lane per byte, alpha included
+
+inline __m128i Load16(const unsigned char* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+inline __m256i Load32(const unsigned char* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+// 16 bytes of `lo` in the low half, 16 bytes of `hi` in the high half.
+inline __m256i LoadPair(const unsigned char* lo, const unsigned char* hi) {
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(Load16(lo)), Load16(hi), 1);
+}
+
+inline __m128i LoadPixel(const unsigned char* p) {
+    int32_t v;
+    std::memcpy(&v, p, 4);
+    return _mm_cvtsi32_si128(v);
+}
+
+inline void StorePixel(unsigned char* p, __m128i v) {
+    const int32_t bits = _mm_cvtsi128_si32(v);
+    std::memcpy(p, &bits, 4);
+}
+
+inline __m128i PixelLanes(const unsigned char* p) { return _mm_cvtepu8_epi32(LoadPixel(p)); }
+
+// (s + half) / divisor, truncated, for 32-bit sums.
+struct Divider {
+    int half;
+    float divisor;
+
+    __m256i operator()(__m256i s) const {
+        const __m256 q = _mm256_div_ps(_mm256_cvtepi32_ps(_mm256_add_epi32(s, _mm256_set1_epi32(half))),
+                                       _mm256_set1_ps(divisor));
+        return _mm256_cvttps_epi32(q);
+    }
+    __m128i operator()(__m128i s) const {
+        const __m128 q = _mm_div_ps(_mm_cvtepi32_ps(_mm_add_epi32(s, _mm_set1_epi32(half))),
+                                    _mm_set1_ps(divisor));
+        return _mm_cvttps_epi32(q);
+    }
+};
+
+inline __m256i KeepAlpha(__m256i bytes, __m256i oldDst) {
+    return _mm256_blendv_epi8(bytes, oldDst, _mm256_set1_epi32(int(0xFF000000u)));
+}
+
+inline __m128i KeepAlpha(__m128i bytes, __m128i oldDst) {
+    return _mm_blendv_epi8(bytes, oldDst, _mm_set1_epi32(int(0xFF000000u)));
+}
+
+inline __m128i PackPixel(__m128i q) {
+    const __m128i words = _mm_packs_epi32(q, q);
+    return _mm_packus_epi16(words, words);
+}
+
+// --- column filter --------------------------------------------------------------------
+
+// Eight vectors' worth of lanes (32 bytes) from four vectors of quotients, in byte order.
+inline __m256i PackChunk(__m256i q0, __m256i q1, __m256i q2, __m256i q3) {
+    const __m256i bytes = _mm256_packus_epi16(_mm256_packs_epi32(q0, q1),
+                                              _mm256_packs_epi32(q2, q3));
+    // packs/packus work within 128-bit halves; put the 4-byte groups back in order.
+    return _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+}
+
+// rn + r0 - ra - rb for 32 bytes, as four vectors of 32-bit lanes in byte order.
+inline void SecondDifference(const unsigned char* r0, const unsigned char* ra,
+                             const unsigned char* rb, const unsigned char* rn, __m256i e[4]) {
+    for (int h = 0; h < 2; ++h) {
+        const int o = 16 * h;
+        const __m256i w = _mm256_sub_epi16(
+            _mm256_add_epi16(_mm256_cvtepu8_epi16(Load16(rn + o)),
+                             _mm256_cvtepu8_epi16(Load16(r0 + o))),
+            _mm256_add_epi16(_mm256_cvtepu8_epi16(Load16(ra + o)),
+                             _mm256_cvtepu8_epi16(Load16(rb + o))));
+        e[2 * h] = _mm256_cvtepi16_epi32(_mm256_castsi256_si128(w));
+        e[2 * h + 1] = _mm256_cvtepi16_epi32(_mm256_extracti128_si256(w, 1));
+    }
+}
+
+void ColumnTentStrip(const unsigned char* top, int srcStep, unsigned char* dst, int dstStep,
+                     int pixels, int height, int n, TentShape tent, const Divider& divide,
+                     int divisor) {
+    alignas(32) int32_t t[kStripLanes];
+    alignas(32) int32_t d[kStripLanes];
+    alignas(32) int32_t b[kStripLanes];
+    const int lanes = pixels * 4;
+    const int vectorLanes = lanes & ~31; // whole 32-byte chunks
+    const auto row = [&](int r) { return top + intptr_t(r) * srcStep; };
+
+    // B(0) over the first b rows, then T(0) = B(0) + ... + B(a - 1) by stepping B down.
+    std::fill(b, b + lanes, 0);
+    std::fill(t, t + lanes, 0);
+    for (int r = 0; r < tent.b; ++r) {
+        const unsigned char* p = row(r);
+        for (int i = 0; i < lanes; ++i) {
+            b[i] += p[i];
+        }
+    }
+    for (int k = 0; k < tent.a; ++k) {
+        const unsigned char* leaving = row(k);
+        const unsigned char* entering = row(k + tent.b);
+        for (int i = 0; i < lanes; ++i) {
+            t[i] += b[i];
+        }
+        // B(k + 1) is needed for T(0) while k + 1 < a, and B(a) for D(0) when height > 1.
+        if (k + 1 < tent.a || height > 1) {
+            for (int i = 0; i < lanes; ++i) {
+                b[i] += entering[i] - leaving[i];
+            }
+        }
+    }
+    // D(0) = B(a) - B(0); B(0) is recomputed from the first b rows.
+    if (height > 1) {
+        std::copy(b, b + lanes, d);
+        for (int r = 0; r < tent.b; ++r) {
+            const unsigned char* p = row(r);
+            for (int i = 0; i < lanes; ++i) {
+                d[i] -= p[i];
+            }
+        }
+    }
+
+    for (int y = 0; y < height; ++y) {
+        unsigned char* out = dst + intptr_t(y) * dstStep;
+        const bool stepT = y + 1 < height;
+        const bool stepD = y + 2 < height;
+        const unsigned char* r0 = row(y);
+        const unsigned char* ra = row(y + tent.a);
+        const unsigned char* rb = row(y + tent.b);
+        const unsigned char* rn = row(y + n + 1);
+        int i = 0;
+        for (; i < vectorLanes; i += 32) {
+            __m256i tv[4], dv[4];
+            for (int k = 0; k < 4; ++k) {
+                tv[k] = _mm256_load_si256(reinterpret_cast<const __m256i*>(t + i + 8 * k));
+                dv[k] = _mm256_load_si256(reinterpret_cast<const __m256i*>(d + i + 8 * k));
+            }
+            const __m256i bytes =
+                PackChunk(divide(tv[0]), divide(tv[1]), divide(tv[2]), divide(tv[3]));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                                KeepAlpha(bytes, Load32(out + i)));
+            if (!stepT) {
+                continue;
+            }
+            for (int k = 0; k < 4; ++k) {
+                _mm256_store_si256(reinterpret_cast<__m256i*>(t + i + 8 * k),
+                                   _mm256_add_epi32(tv[k], dv[k]));
+            }
+            if (!stepD) {
+                continue;
+            }
+            __m256i e[4];
+            SecondDifference(r0 + i, ra + i, rb + i, rn + i, e);
+            for (int k = 0; k < 4; ++k) {
+                _mm256_store_si256(reinterpret_cast<__m256i*>(d + i + 8 * k),
+                                   _mm256_add_epi32(dv[k], e[k]));
+            }
+        }
+        for (; i < lanes; ++i) { // the last pixels of a strip that is not 8 pixels wide
+            if ((i & 3) != 3) {
+                out[i] = RoundFiltered(t[i], divisor);
+            }
+            if (stepT) {
+                t[i] += d[i];
+            }
+            if (stepD) {
+                d[i] += rn[i] - ra[i] - rb[i] + r0[i];
+            }
+        }
+    }
+}
+
+void ColumnTent(const unsigned char* src, int srcStep, unsigned char* dst, int dstStep,
+                IppiSize roi, int n, int anchor, int divisor) {
+    const TentShape tent = TentShapeOf(n);
+    const Divider divide{divisor / 2, float(divisor)};
+    const unsigned char* top = src - intptr_t(anchor) * srcStep;
+    for (int x = 0; x < roi.width; x += kStripPixels) {
+        const int pixels = std::min(kStripPixels, roi.width - x);
+        ColumnTentStrip(top + intptr_t(x) * 4, srcStep, dst + intptr_t(x) * 4, dstStep, pixels,
+                        roi.height, n, tent, divide, divisor);
+    }
+}
+
+// --- row filter ---------------------------------------------------------------------------
+
+// The running sums of one row: T and D per channel (alpha lane included).
+struct RowState {
+    __m128i t;
+    __m128i d;
+};
+
+// T(0) = B(0) + ... + B(a - 1) and D(0) = B(a) - B(0), stepping B along the row.
+RowState StartRow(const unsigned char* in, int width, TentShape tent) {
+    __m128i b = _mm_setzero_si128();
+    for (int j = 0; j < tent.b; ++j) {
+        b = _mm_add_epi32(b, PixelLanes(in + intptr_t(j) * 4));
+    }
+    const __m128i b0 = b;
+    __m128i t = _mm_setzero_si128();
+    for (int k = 0; k < tent.a; ++k) {
+        t = _mm_add_epi32(t, b);
+        if (k + 1 < tent.a || width > 1) {
+            b = _mm_add_epi32(b, _mm_sub_epi32(PixelLanes(in + intptr_t(k + tent.b) * 4),
+                                               PixelLanes(in + intptr_t(k) * 4)));
+        }
+    }
+    return RowState{t, width > 1 ? _mm_sub_epi32(b, b0) : _mm_setzero_si128()};
+}
+
+// Outputs `from` .. width - 1 of one row, one pixel at a time.
+void FinishRow(const unsigned char* in, unsigned char* out, int from, int width, int n,
+               TentShape tent, const Divider& divide, RowState s) {
+    for (int i = from; i < width; ++i) {
+        const intptr_t o = intptr_t(i) * 4;
+        StorePixel(out + o, KeepAlpha(PackPixel(divide(s.t)), LoadPixel(out + o)));
+        if (i + 1 < width) {
+            s.t = _mm_add_epi32(s.t, s.d);
+        }
+        if (i + 2 < width) {
+            const __m128i e = _mm_sub_epi32(
+                _mm_add_epi32(PixelLanes(in + o + intptr_t(n + 1) * 4), PixelLanes(in + o)),
+                _mm_add_epi32(PixelLanes(in + o + intptr_t(tent.a) * 4),
+                              PixelLanes(in + o + intptr_t(tent.b) * 4)));
+            s.d = _mm_add_epi32(s.d, e);
+        }
+    }
+}
+
+// Two rows at once: row `in0` in the low 128-bit half of every vector, `in1` in the high.
+void RowTentPair(const unsigned char* in0, const unsigned char* in1, unsigned char* out0,
+                 unsigned char* out1, int width, int n, TentShape tent, const Divider& divide) {
+    const RowState s0 = StartRow(in0, width, tent);
+    const RowState s1 = StartRow(in1, width, tent);
+    __m256i t = _mm256_set_m128i(s1.t, s0.t);
+    __m256i d = _mm256_set_m128i(s1.d, s0.d);
+    const intptr_t a4 = intptr_t(tent.a) * 4;
+    const intptr_t b4 = intptr_t(tent.b) * 4;
+    const intptr_t n4 = intptr_t(n + 1) * 4;
+    const __m256i zero = _mm256_setzero_si256();
+    int i = 0;
+    // Four outputs per row and step while all four following second differences are needed.
+    for (; i + 6 <= width; i += 4) {
+        const intptr_t o = intptr_t(i) * 4;
+        const __m256i v0 = LoadPair(in0 + o, in1 + o);
+        const __m256i va = LoadPair(in0 + o + a4, in1 + o + a4);
+        const __m256i vb = LoadPair(in0 + o + b4, in1 + o + b4);
+        const __m256i vn = LoadPair(in0 + o + n4, in1 + o + n4);
+        // Pixels 0, 1 (lo) and 2, 3 (hi) of each half as 16-bit lanes.
+        const __m256i lo = _mm256_sub_epi16(
+            _mm256_add_epi16(_mm256_unpacklo_epi8(vn, zero), _mm256_unpacklo_epi8(v0, zero)),
+            _mm256_add_epi16(_mm256_unpacklo_epi8(va, zero), _mm256_unpacklo_epi8(vb, zero)));
+        const __m256i hi = _mm256_sub_epi16(
+            _mm256_add_epi16(_mm256_unpackhi_epi8(vn, zero), _mm256_unpackhi_epi8(v0, zero)),
+            _mm256_add_epi16(_mm256_unpackhi_epi8(va, zero), _mm256_unpackhi_epi8(vb, zero)));
+        const __m256i e[4] = {
+            _mm256_srai_epi32(_mm256_unpacklo_epi16(lo, lo), 16),
+            _mm256_srai_epi32(_mm256_unpackhi_epi16(lo, lo), 16),
+            _mm256_srai_epi32(_mm256_unpacklo_epi16(hi, hi), 16),
+            _mm256_srai_epi32(_mm256_unpackhi_epi16(hi, hi), 16),
+        };
+        __m256i q[4];
+        for (int k = 0; k < 4; ++k) {
+            q[k] = divide(t);
+            t = _mm256_add_epi32(t, d);
+            d = _mm256_add_epi32(d, e[k]);
+        }
+        // Within each half: pixels 0..3 of that half's row, in order.
+        const __m256i bytes = _mm256_packus_epi16(_mm256_packs_epi32(q[0], q[1]),
+                                                  _mm256_packs_epi32(q[2], q[3]));
+        const __m256i merged = KeepAlpha(bytes, LoadPair(out0 + o, out1 + o));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out0 + o), _mm256_castsi256_si128(merged));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out1 + o),
+                         _mm256_extracti128_si256(merged, 1));
+    }
+    FinishRow(in0, out0, i, width, n, tent,
+              divide, RowState{_mm256_castsi256_si128(t), _mm256_castsi256_si128(d)});
+    FinishRow(in1, out1, i, width, n, tent, divide,
+              RowState{_mm256_extracti128_si256(t, 1), _mm256_extracti128_si256(d, 1)});
+}
+
+void RowTent(const unsigned char* src, int srcStep, unsigned char* dst, int dstStep,
+             IppiSize roi, int n, int anchor, int divisor) {
+    const TentShape tent = TentShapeOf(n);
+    const Divider divide{divisor / 2, float(divisor)};
+    const auto in = [&](int y) { return src + intptr_t(y) * srcStep - intptr_t(anchor) * 4; };
+    const auto out = [&](int y) { return dst + intptr_t(y) * dstStep; };
+    int y = 0;
+    for (; y + 2 <= roi.height; y += 2) {
+        RowTentPair(in(y), in(y + 1), out(y), out(y + 1), roi.width, n, tent, divide);
+    }
+    if (y < roi.height) {
+        FinishRow(in(y), out(y), 0, roi.width, n, tent, divide, StartRow(in(y), roi.width, tent));
+    }
+}
+
+bool UsesFastTent(const int* kernel, int n, int divisor) {
+    return IsTentKernel(kernel, n) && FilterSumBound(kernel, n, divisor) < kExactFloatLimit;
+}
+
+} // namespace
+
+int ippiFilterColumn_8u_AC4R_avx2(const unsigned char* src, int srcStep, unsigned char* dst,
+                                  int dstStep, IppiSize dstRoi, const int* kernel,
+                                  int kernelSize, int yAnchor, int divisor) {
+    const int status = CheckFilterArgs(src, srcStep, dst, dstStep, dstRoi, kernel, kernelSize,
+                                       yAnchor, divisor);
+    if (status != ippStsNoErr) {
+        return status;
+    }
+    if (!UsesFastTent(kernel, kernelSize, divisor)) {
+        return ippiFilterColumn_8u_AC4R_generic(src, srcStep, dst, dstStep, dstRoi, kernel,
+                                                kernelSize, yAnchor, divisor);
+    }
+    ColumnTent(src, srcStep, dst, dstStep, dstRoi, kernelSize, yAnchor, divisor);
+    return ippStsNoErr;
+}
+
+int ippiFilterRow_8u_AC4R_avx2(const unsigned char* src, int srcStep, unsigned char* dst,
+                               int dstStep, IppiSize dstRoi, const int* kernel, int kernelSize,
+                               int xAnchor, int divisor) {
+    const int status = CheckFilterArgs(src, srcStep, dst, dstStep, dstRoi, kernel, kernelSize,
+                                       xAnchor, divisor);
+    if (status != ippStsNoErr) {
+        return status;
+    }
+    if (!UsesFastTent(kernel, kernelSize, divisor)) {
+        return ippiFilterRow_8u_AC4R_generic(src, srcStep, dst, dstStep, dstRoi, kernel,
+                                             kernelSize, xAnchor, divisor);
+    }
+    RowTent(src, srcStep, dst, dstStep, dstRoi, kernelSize, xAnchor, divisor);
+    return ippStsNoErr;
+}
+
+} // namespace veltrane::ipp

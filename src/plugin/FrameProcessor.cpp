@@ -1,0 +1,145 @@
+#include "plugin/FrameProcessor.h"
+
+#include <algorithm>
+
+#include "imaging/ImageOps.h"
+#include "imaging/kernels/Resize.h"
+#include "plugin/RefCounting.h"
+
+namespace veltrane {
+namespace {
+
+// The resize kernel's interpolation codes.
+constexpr int kNearest = 1;
+constexpr int kLinear = 2;
+constexpr int kCubic = 4;
+
+int InterpolationForMode(int mode) {
+    switch (mode) {
+    case 0:
+        return kNearest;
+    case 2:
+        return kCubic;
+    default:
+        return kLinear; // 1, and every value the host should not send
+    }
+}
+
+} // namespace
+
+HRESULT FrameProcessor::QueryInterface(const IID& iid, void** out) noexcept {
+    return QueryCounted<IFrameProcessor>(this, IID_IFrameProcessor, iid, out);
+}
+
+ULONG FrameProcessor::AddRef() noexcept {
+    return AddRefCounted(refCount);
+}
+
+ULONG FrameProcessor::Release() noexcept {
+    return ReleaseCounted(this, refCount);
+}
+
+bool FrameProcessor::Copy(const FrameDesc* src, FrameDesc* dst) noexcept {
+    if (src == nullptr || dst == nullptr) {
+        return false;
+    }
+    // The host's format codes do not matter to a plain copy.
+    ImageBuffer from;
+    ImageBuffer to;
+    from.Wrap(src->data, src->width, src->height, src->rowBytes, src->bytesPerPixel, 0);
+    to.Wrap(dst->data, dst->width, dst->height, dst->rowBytes, dst->bytesPerPixel, 0);
+    return ImageOps().Copy(&from, &to);
+}
+
+bool FrameProcessor::Resize(const FrameDesc* src, FrameDesc* dst, int mode) noexcept {
+    if (src == nullptr || dst == nullptr || src->data == nullptr || dst->data == nullptr ||
+        src->width < 1 || src->height < 1) {
+        return false;
+    }
+    const double xFactor = static_cast<double>(dst->width) / src->width;
+    const double yFactor = static_cast<double>(dst->height) / src->height;
+    const ipp::IppiSize srcSize{src->width, src->height};
+    const ipp::IppiRect srcRoi{0, 0, src->width, src->height};
+    const ipp::IppiSize dstSize{dst->width, dst->height};
+    return ipp::ippiResize_8u_C4R(src->data, srcSize, src->rowBytes, srcRoi, dst->data,
+                                  dst->rowBytes, dstSize, xFactor, yFactor,
+                                  InterpolationForMode(mode)) == 0;
+}
+
+bool FrameProcessor::SwapByteOrder(const FrameDesc* src, FrameDesc* dst) noexcept {
+    if (src == nullptr || dst == nullptr) {
+        return false;
+    }
+    ImageBuffer from;
+    ImageBuffer to;
+    from.WrapFrame(src);
+    to.WrapFrame(dst);
+    return ImageOps().SwapByteOrder(&from, &to);
+}
+
+bool FrameProcessor::GrowIntermediate(int width, int height) {
+    // Grows to cover both the old and the new size, so alternating frame shapes do not
+    // reallocate on every call. A buffer whose last allocation failed is tried again.
+    if (intermediate.data == nullptr || intermediate.width < width ||
+        intermediate.height < height) {
+        const int newWidth = intermediate.data ? std::max(width, intermediate.width) : width;
+        const int newHeight = intermediate.data ? std::max(height, intermediate.height) : height;
+        intermediate.Allocate(newWidth, newHeight, 3, nullptr, 0);
+    }
+    return intermediate.data != nullptr;
+}
+
+// A view of the top-left width x height of `intermediate`. Converting through it, rather
+// than through the whole buffer, keeps pixels left over from an earlier, larger frame out
+// of the destination.
+ImageBuffer FrameProcessor::IntermediateView(int width, int height) const {
+    ImageBuffer view;
+    view.Wrap(intermediate.data, std::min(width, intermediate.width),
+              std::min(height, intermediate.height), intermediate.rowBytes, 3, 0);
+    return view;
+}
+
+bool FrameProcessor::Yuv422ToBgra(const FrameDesc* src, FrameDesc* dst, unsigned char alpha,
+                                  uint32_t) noexcept {
+    if (src == nullptr || dst == nullptr) {
+        return false;
+    }
+    ImageBuffer from;
+    ImageBuffer to;
+    from.WrapFrame(src);
+    to.WrapFrame(dst);
+    if (!GrowIntermediate(from.width, from.height)) {
+        return false;
+    }
+    ImageBuffer rgb = IntermediateView(from.width, from.height);
+    ImageOps ops;
+    return ops.Yuv422ToRgb(&from, &rgb) && ops.RgbToBgra(&rgb, &to, alpha);
+}
+
+bool FrameProcessor::BgraToYuv422(const FrameDesc* src, FrameDesc* dst, uint32_t) noexcept {
+    if (src == nullptr || dst == nullptr) {
+        return false;
+    }
+    ImageBuffer from;
+    ImageBuffer to;
+    from.WrapFrame(src);
+    to.WrapFrame(dst);
+    if (!GrowIntermediate(to.width, to.height)) {
+        return false;
+    }
+    ImageBuffer rgb =
+        IntermediateView(std::min(from.width, to.width), std::min(from.height, to.height));
+    ImageOps ops;
+    return ops.BgraToRgb(&from, &rgb) && ops.RgbToYuv422(&rgb, &to);
+}
+
+bool FrameProcessor::SetChannel(FrameDesc* frame, int channel, unsigned char value) noexcept {
+    if (frame == nullptr) {
+        return false;
+    }
+    ImageBuffer image;
+    image.WrapFrame(frame);
+    return ImageOps().SetChannel(&image, channel, value);
+}
+
+} // namespace veltrane

@@ -1,0 +1,164 @@
+// Every processor variant of the warp must give the generic code's bytes: seeded random
+// pictures, quads, regions and sizes (odd widths, one-pixel pictures, padded rows,
+// clipped and huge quads, raw coefficient matrices), each case rerunnable by its index.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "imaging/kernels/IppStatus.h"
+#include "imaging/kernels/PerspectiveTransform.h"
+#include "imaging/kernels/WarpPerspective.h"
+#include "imaging/kernels/WarpTestImage.h"
+
+namespace veltrane::ipp {
+namespace {
+
+using test::Picture;
+
+using WarpFn = int (*)(const unsigned char*, IppiSize, int, IppiRect, unsigned char*, int, IppiRect,
+                       const double[3][3], int);
+
+struct WarpCase {
+    int srcW, srcH, srcPad;
+    IppiRect srcRoi;
+    int dstW, dstH, dstPad;
+    IppiRect dstRoi;
+    double coeffs[3][3];
+    int mode;
+};
+
+double Uniform(std::mt19937& rng, double lo, double hi) {
+    return std::uniform_real_distribution<double>(lo, hi)(rng);
+}
+
+int Between(std::mt19937& rng, int lo, int hi) {
+    return std::uniform_int_distribution<int>(lo, hi)(rng);
+}
+
+// A quad around a random box: corners jittered, sometimes far out, sometimes mirrored.
+void RandomQuad(std::mt19937& rng, int dstW, int dstH, double quad[4][2]) {
+    const double reach = Between(rng, 0, 5) == 0 ? 40.0 : 1.0; // some quads dwarf the frame
+    const double cx = Uniform(rng, -0.2, 1.2) * dstW, cy = Uniform(rng, -0.2, 1.2) * dstH;
+    const double hw = Uniform(rng, 0.5, 0.8) * dstW * reach,
+                 hh = Uniform(rng, 0.5, 0.8) * dstH * reach;
+    const double base[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    const bool mirrored = Between(rng, 0, 3) == 0;
+    const bool whole = Between(rng, 0, 1) == 0; // snapped corners, as the renderer passes
+    for (int k = 0; k < 4; ++k) {
+        const int j = mirrored ? 3 - k : k;
+        double x = cx + base[j][0] * hw + Uniform(rng, -0.3, 0.3) * hw;
+        double y = cy + base[j][1] * hh + Uniform(rng, -0.3, 0.3) * hh;
+        quad[k][0] = whole ? std::round(x) : x;
+        quad[k][1] = whole ? std::round(y) : y;
+    }
+}
+
+IppiRect RandomRoi(std::mt19937& rng, int w, int h) {
+    if (Between(rng, 0, 2) != 0) {
+        return {0, 0, w, h};
+    }
+    const int x = Between(rng, 0, w - 1), y = Between(rng, 0, h - 1);
+    return {x, y, Between(rng, 1, w - x), Between(rng, 1, h - y)};
+}
+
+WarpCase MakeCase(unsigned index) {
+    std::mt19937 rng(1000 + index);
+    WarpCase c{};
+    c.srcW = Between(rng, 0, 9) == 0 ? 1 : Between(rng, 1, 45);
+    c.srcH = Between(rng, 0, 9) == 0 ? 1 : Between(rng, 1, 37);
+    c.srcPad = 4 * Between(rng, 0, 3) + Between(rng, 0, 1) * 3;
+    c.srcRoi = RandomRoi(rng, c.srcW, c.srcH);
+    c.dstW = Between(rng, 1, 61);
+    c.dstH = Between(rng, 1, 47);
+    c.dstPad = 4 * Between(rng, 0, 2);
+    c.dstRoi = RandomRoi(rng, c.dstW, c.dstH);
+    c.mode = Between(rng, 0, 3) == 0 ? WarpLinear : (WarpLinear | WarpSmoothEdge);
+    double quad[4][2];
+    RandomQuad(rng, c.dstW, c.dstH, quad);
+    const IppiRect& r = c.srcRoi;
+    const bool raw = r.width < 2 || r.height < 2 || Between(rng, 0, 7) == 0 ||
+                     ippiGetPerspectiveTransform(r, quad, c.coeffs) != ippStsNoErr;
+    if (raw) {
+        // A raw matrix: scaling and shear with a mild, sometimes strong, perspective row.
+        const double m[3][3] = {{Uniform(rng, -3, 3), Uniform(rng, -1, 1), Uniform(rng, -10, 60)},
+                                {Uniform(rng, -1, 1), Uniform(rng, -3, 3), Uniform(rng, -10, 50)},
+                                {Uniform(rng, -0.02, 0.02), Uniform(rng, -0.02, 0.02), 1.0}};
+        std::memcpy(c.coeffs, m, sizeof(m));
+    }
+    return c;
+}
+
+struct Outcome {
+    int status;
+    std::vector<unsigned char> bytes;
+};
+
+Outcome Run(WarpFn fn, const WarpCase& c, unsigned seed) {
+    std::mt19937 rng(seed);
+    Picture src(c.srcW, c.srcH, c.srcPad);
+    src.FillRandom(rng);
+    Picture dst(c.dstW, c.dstH, c.dstPad);
+    dst.FillRandom(rng);
+    const int status = fn(src.data(), {c.srcW, c.srcH}, src.step, c.srcRoi, dst.data(), dst.step,
+                          c.dstRoi, c.coeffs, c.mode);
+    return {status, dst.bytes};
+}
+
+void ExpectSameAsGeneric(WarpFn variant) {
+    int drawn = 0;
+    for (unsigned i = 0; i < 1500; ++i) {
+        const WarpCase c = MakeCase(i);
+        const Outcome want = Run(ippiWarpPerspective_8u_C4R_generic, c, i);
+        const Outcome got = Run(variant, c, i);
+        ASSERT_EQ(got.status, want.status) << "case " << i;
+        ASSERT_TRUE(got.bytes == want.bytes) << "case " << i;
+        drawn += want.status == ippStsNoErr;
+    }
+    EXPECT_GT(drawn, 1000);
+}
+
+TEST(WarpPerspectiveVariantsTest, Sse2MatchesGeneric) {
+    ExpectSameAsGeneric(ippiWarpPerspective_8u_C4R_sse2);
+}
+
+TEST(WarpPerspectiveVariantsTest, Avx2MatchesGeneric) {
+    if (!__builtin_cpu_supports("avx2")) {
+        GTEST_SKIP() << "the processor has no AVX2";
+    }
+    ExpectSameAsGeneric(ippiWarpPerspective_8u_C4R_avx2);
+}
+
+// A frame-sized warp with long rows exercises the vector loops far more than the small
+// random cases.
+TEST(WarpPerspectiveVariantsTest, LargeFrameMatchesGeneric) {
+    std::mt19937 rng(5);
+    Picture src(333, 201, 12);
+    src.FillRandom(rng);
+    Picture background(640, 360, 0);
+    background.FillRandom(rng);
+    const double quad[4][2] = {{37, 12}, {611, 40}, {590, 351}, {12, 330}};
+    double coeffs[3][3];
+    ASSERT_EQ(ippiGetPerspectiveTransform({0, 0, 333, 201}, quad, coeffs), ippStsNoErr);
+    std::vector<WarpFn> variants = {ippiWarpPerspective_8u_C4R_generic,
+                                    ippiWarpPerspective_8u_C4R_sse2};
+    if (__builtin_cpu_supports("avx2")) {
+        variants.push_back(ippiWarpPerspective_8u_C4R_avx2);
+    }
+    std::vector<std::vector<unsigned char>> results;
+    for (WarpFn fn : variants) {
+        Picture dst = background;
+        ASSERT_EQ(fn(src.data(), {333, 201}, src.step, {0, 0, 333, 201}, dst.data(), dst.step,
+                     {0, 0, 640, 360}, coeffs, WarpLinear | WarpSmoothEdge),
+                  ippStsNoErr);
+        results.push_back(dst.bytes);
+    }
+    for (size_t k = 1; k < results.size(); ++k) {
+        EXPECT_TRUE(results[k] == results[0]) << "variant " << k;
+    }
+}
+
+} // namespace
+} // namespace veltrane::ipp
