@@ -45,7 +45,8 @@ TEST(ContactSheetTest, CellsLandInReadingOrderAndKeepTheirColour) {
     // Cell 5 is row 1, column 1; a uniform opaque frame shrinks to the same colour.
     const int left = gap + (200 + gap);
     const int top = gap + (50 + gap);
-    for (const auto& [x, y] : {std::pair{left, top}, {left + 199, top + 49}, {left + 100, top + 20}}) {
+    for (const auto& [x, y] :
+         {std::pair{left, top}, {left + 199, top + 49}, {left + 100, top + 20}}) {
         const uint8_t* p = sheet.image().Pixel(x, y);
         EXPECT_EQ(p[0], 10);
         EXPECT_EQ(p[1], 200);

@@ -42,7 +42,9 @@ const ParamValue kPresetValues[kPresets][kParams] = {
     {FloatValue(0.5f), FloatValue(1.0f), ChoiceValue(0), PointValue(0.5f, 0.5f), BoolValue(false)},
 };
 
-void SetName(ParamInfo* out, const char* name) { std::strcpy(out->name, name); }
+void SetName(ParamInfo* out, const char* name) {
+    std::strcpy(out->name, name);
+}
 
 } // namespace
 
@@ -67,7 +69,9 @@ ULONG FakeEffect::Release() noexcept {
     return static_cast<ULONG>(left);
 }
 
-FakeEffect::~FakeEffect() { --library_.live; }
+FakeEffect::~FakeEffect() {
+    --library_.live;
+}
 
 bool FakeEffect::GetParamInfo(int index, ParamInfo* out) noexcept {
     if (out == nullptr || index < 0 || index >= kParams) {
@@ -115,8 +119,8 @@ const char* FakeEffect::GetPresetName(int preset) noexcept {
 }
 
 bool FakeEffect::GetPresetValue(int preset, int param, ParamValue* out) noexcept {
-    if (out == nullptr || library_.presetValuesMissing || static_cast<unsigned>(preset) >= kPresets ||
-        static_cast<unsigned>(param) >= kParams) {
+    if (out == nullptr || library_.presetValuesMissing ||
+        static_cast<unsigned>(preset) >= kPresets || static_cast<unsigned>(param) >= kParams) {
         return false;
     }
     *out = kPresetValues[preset][param];

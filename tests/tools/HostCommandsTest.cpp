@@ -20,9 +20,10 @@ using test::FakeLibrary;
 class HostCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("veltrane-cmd-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ =
+            fs::temp_directory_path() /
+            ("veltrane-cmd-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -75,10 +76,10 @@ TEST_F(HostCommandsTest, ListShowsIndexAndNameAndCopesWithAnEmptyTable) {
 TEST_F(HostCommandsTest, DescribeShowsUtf8NamesDisplayedDefaultsAndPresets) {
     DescribeEffect(library_, "0", out_);
     const std::string text = out_.str();
-    for (const char* expected : {"Fake Wipe (effect 0, flags 2)", "深度 ", "0..100",
-                                 "[default 25 (raw 0.25)]", "1..30, whole numbers",
-                                 "0 第一张图像 | 1 第二张图像 | 2 透明的", "[default 透明的]",
-                                 "[default 0.2,0.9]", "1  翻转: 深度=100 切片=1 背景=第二张图像"}) {
+    for (const char* expected :
+         {"Fake Wipe (effect 0, flags 2)", "深度 ", "0..100", "[default 25 (raw 0.25)]",
+          "1..30, whole numbers", "0 第一张图像 | 1 第二张图像 | 2 透明的", "[default 透明的]",
+          "[default 0.2,0.9]", "1  翻转: 深度=100 切片=1 背景=第二张图像"}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     }
 }

@@ -11,15 +11,17 @@
 namespace veltrane::host {
 namespace {
 
-bool Aligned(const void* p) { return reinterpret_cast<uintptr_t>(p) % HostMemory::kAlignment == 0; }
+bool Aligned(const void* p) {
+    return reinterpret_cast<uintptr_t>(p) % HostMemory::kAlignment == 0;
+}
 
 TEST(HostMemoryTest, ImagesAreAlignedWithRowsRoundedUp) {
     HostMemory memory;
     struct Case {
         int width, height, bytesPerPixel, rowBytes;
     };
-    const Case cases[] = {{100, 10, 4, 416}, {1, 1, 4, 32}, {8, 3, 4, 32}, {3, 7, 1, 32},
-                          {33, 2, 16, 544}};
+    const Case cases[] = {
+        {100, 10, 4, 416}, {1, 1, 4, 32}, {8, 3, 4, 32}, {3, 7, 1, 32}, {33, 2, 16, 544}};
     for (const Case& c : cases) {
         void* data = reinterpret_cast<void*>(1);
         int rowBytes = 0;
@@ -39,8 +41,8 @@ TEST(HostMemoryTest, RefusesWhatCannotBeAllocated) {
     int rowBytes = 0;
     void* data = reinterpret_cast<void*>(1);
     EXPECT_EQ(memory.AllocateImage(nullptr, 4, 4, 4, &rowBytes), E_FAIL);
-    const int bad[][3] = {{0, 4, 4}, {4, 0, 4}, {4, 4, 0}, {-1, 4, 4}, {INT_MAX, 1, 4},
-                          {65536, 65536, 4}};
+    const int bad[][3] = {{0, 4, 4},  {4, 0, 4},       {4, 4, 0},
+                          {-1, 4, 4}, {INT_MAX, 1, 4}, {65536, 65536, 4}};
     for (const auto& b : bad) {
         data = reinterpret_cast<void*>(1);
         EXPECT_EQ(memory.AllocateImage(&data, b[0], b[1], b[2], &rowBytes), E_FAIL);

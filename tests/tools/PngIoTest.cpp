@@ -16,9 +16,10 @@ namespace fs = std::filesystem;
 class PngIoTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("veltrane-png-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ =
+            fs::temp_directory_path() /
+            ("veltrane-png-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -26,7 +27,8 @@ protected:
 
     std::string Path(const char* name) const { return (dir_ / name).string(); }
     int FilesInDir() const {
-        return static_cast<int>(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
+        return static_cast<int>(
+            std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
     }
 
     fs::path dir_;

@@ -29,7 +29,8 @@ TEST(TestCardsTest, TheTwoCardsDifferAlmostEverywhere) {
         for (int x = 0; x < a.width; ++x) {
             const uint8_t* p = a.Pixel(x, y);
             const uint8_t* q = b.Pixel(x, y);
-            const int distance = std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]);
+            const int distance =
+                std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]);
             different += distance > 60 ? 1 : 0;
         }
     }

@@ -30,11 +30,10 @@ struct BgraImage {
 
     // A frame record over these pixels. The effect only reads outgoing and incoming frames,
     // but the record's pointer is not const, hence the cast in the const overload.
-    FrameDesc Frame() {
-        return FrameDesc{pixels.data(), width, height, rowBytes(), 4, 0, 0, 0};
-    }
+    FrameDesc Frame() { return FrameDesc{pixels.data(), width, height, rowBytes(), 4, 0, 0, 0}; }
     FrameDesc Frame() const {
-        return FrameDesc{const_cast<uint8_t*>(pixels.data()), width, height, rowBytes(), 4, 0, 0, 0};
+        return FrameDesc{
+            const_cast<uint8_t*>(pixels.data()), width, height, rowBytes(), 4, 0, 0, 0};
     }
 };
 

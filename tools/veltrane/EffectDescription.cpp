@@ -66,7 +66,8 @@ EffectDescription EffectDescription::Read(IVideoEffect& effect) {
         }
         PresetDesc desc;
         desc.index = preset;
-        desc.name = Gb2312ToUtf8(std::string_view(presetName, strnlen(presetName, kMaxPresetNameBytes)));
+        desc.name =
+            Gb2312ToUtf8(std::string_view(presetName, strnlen(presetName, kMaxPresetNameBytes)));
         for (const ParamDesc& param : description.params) {
             ParamValue value{};
             if (!effect.GetPresetValue(preset, param.index, &value)) {

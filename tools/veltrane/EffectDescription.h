@@ -25,7 +25,7 @@ struct ParamDesc {
 
 struct PresetDesc {
     int index = 0;
-    std::string name; // UTF-8
+    std::string name;               // UTF-8
     std::vector<ParamValue> values; // one per parameter, in parameter order
 };
 

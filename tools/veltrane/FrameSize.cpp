@@ -12,8 +12,8 @@ namespace {
 
 bool ParseSide(std::string_view text, int& side) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), side);
-    return !text.empty() && error == std::errc() && end == text.data() + text.size() &&
-           side >= 1 && side <= kMaxImageSide;
+    return !text.empty() && error == std::errc() && end == text.data() + text.size() && side >= 1 &&
+           side <= kMaxImageSide;
 }
 
 } // namespace

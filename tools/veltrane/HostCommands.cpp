@@ -44,7 +44,8 @@ std::string Padded(const std::string& text, int width) {
 std::string RangeText(const ParamDesc& param) {
     switch (param.type) {
     case ParamType::Float: {
-        std::string text = FormatShortest(param.displayMin) + ".." + FormatShortest(param.displayMax);
+        std::string text =
+            FormatShortest(param.displayMin) + ".." + FormatShortest(param.displayMax);
         return param.continuous ? text : text + ", whole numbers";
     }
     case ParamType::Point:
@@ -85,7 +86,8 @@ Inputs LoadInputs(const RenderOptions& options) {
     if (options.from.empty()) {
         const FrameSize size =
             FrameSize::Parse(options.size.empty() ? RenderOptions::kDefaultSize : options.size);
-        return {MakeOutgoingCard(size.width, size.height), MakeIncomingCard(size.width, size.height)};
+        return {MakeOutgoingCard(size.width, size.height),
+                MakeIncomingCard(size.width, size.height)};
     }
     Inputs inputs{ReadPng(options.from), ReadPng(options.to)};
     const auto sizeText = [](const BgraImage& image) {
@@ -197,8 +199,8 @@ void DescribeEffect(IEffectLibrary& library, const std::string& key, std::ostrea
     }
     for (const ParamDesc& param : effect.params) {
         out << (param.index < 10 ? "   " : "  ") << param.index << "  "
-            << Padded(param.name, nameWidth) << "  " << Padded(ParamTypeName(param.type), 6)
-            << "  " << RangeText(param) << "  [default " << DefaultText(param) << "]\n";
+            << Padded(param.name, nameWidth) << "  " << Padded(ParamTypeName(param.type), 6) << "  "
+            << RangeText(param) << "  [default " << DefaultText(param) << "]\n";
     }
     if (effect.params.empty()) {
         out << "  none\n";

@@ -15,17 +15,17 @@ struct RenderOptions {
     static constexpr int kDefaultFrames = 30;
     static constexpr int kMaxFrames = 100000;
 
-    std::string effect;             // display name or index
-    std::string preset;             // empty: the descriptor defaults
-    std::vector<std::string> sets;  // NAME=VALUE, applied after the preset, in order
-    bool reverse = false;           // turns the effect's reverse option on
-    std::string from;               // outgoing picture; empty with `to`: the test cards
-    std::string to;                 // incoming picture
-    std::string size;               // WxH; empty: the pictures' size, or kDefaultSize
+    std::string effect;            // display name or index
+    std::string preset;            // empty: the descriptor defaults
+    std::vector<std::string> sets; // NAME=VALUE, applied after the preset, in order
+    bool reverse = false;          // turns the effect's reverse option on
+    std::string from;              // outgoing picture; empty with `to`: the test cards
+    std::string to;                // incoming picture
+    std::string size;              // WxH; empty: the pictures' size, or kDefaultSize
     int frames = kDefaultFrames;
-    std::string output;             // frame pattern; empty: kDefaultOutput, or none with a sheet
-    std::string sheet;              // contact sheet file; empty: none
-    int jobs = 0;                   // render threads; 0: one per processor
+    std::string output; // frame pattern; empty: kDefaultOutput, or none with a sheet
+    std::string sheet;  // contact sheet file; empty: none
+    int jobs = 0;       // render threads; 0: one per processor
 };
 
 void ListEffects(IEffectLibrary& library, std::ostream& out);

@@ -18,9 +18,13 @@ HRESULT HostMemory::QueryInterface(const IID& iid, void** out) noexcept {
     return S_OK;
 }
 
-ULONG HostMemory::AddRef() noexcept { return static_cast<ULONG>(++refCount_); }
+ULONG HostMemory::AddRef() noexcept {
+    return static_cast<ULONG>(++refCount_);
+}
 
-ULONG HostMemory::Release() noexcept { return static_cast<ULONG>(--refCount_); }
+ULONG HostMemory::Release() noexcept {
+    return static_cast<ULONG>(--refCount_);
+}
 
 void* HostMemory::Allocate(size_t bytes) noexcept {
     // aligned_alloc wants a multiple of the alignment.
@@ -48,7 +52,9 @@ HRESULT HostMemory::AllocateBytes(void** out, unsigned size) noexcept {
     return *out != nullptr ? S_OK : E_FAIL;
 }
 
-HRESULT HostMemory::FreeBytes(void* block) noexcept { return Free(block); }
+HRESULT HostMemory::FreeBytes(void* block) noexcept {
+    return Free(block);
+}
 
 HRESULT HostMemory::AllocateImage(void** outData, int width, int height, int bytesPerPixel,
                                   int* outRowBytes) noexcept {
@@ -59,8 +65,8 @@ HRESULT HostMemory::AllocateImage(void** outData, int width, int height, int byt
     if (outRowBytes == nullptr || width < 1 || height < 1 || bytesPerPixel < 1) {
         return E_FAIL;
     }
-    const long long row = (static_cast<long long>(width) * bytesPerPixel + kAlignment - 1) /
-                          kAlignment * kAlignment;
+    const long long row =
+        (static_cast<long long>(width) * bytesPerPixel + kAlignment - 1) / kAlignment * kAlignment;
     // The row step travels as an int, and every byte offset the module computes from it
     // must fit one too.
     if (row > INT_MAX || row * height > INT_MAX) {
@@ -74,6 +80,8 @@ HRESULT HostMemory::AllocateImage(void** outData, int width, int height, int byt
     return S_OK;
 }
 
-HRESULT HostMemory::FreeImage(void* data) noexcept { return Free(data); }
+HRESULT HostMemory::FreeImage(void* data) noexcept {
+    return Free(data);
+}
 
 } // namespace veltrane::host

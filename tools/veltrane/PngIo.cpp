@@ -68,8 +68,8 @@ BgraImage ReadPng(const std::string& path) {
     }
     image.format = PNG_FORMAT_BGRA;
     BgraImage result(static_cast<int>(image.width), static_cast<int>(image.height));
-    if (png_image_finish_read(&image, nullptr, result.pixels.data(), result.rowBytes(),
-                              nullptr) == 0) {
+    if (png_image_finish_read(&image, nullptr, result.pixels.data(), result.rowBytes(), nullptr) ==
+        0) {
         const std::string why = Reason(image);
         png_image_free(&image);
         throw HostError("cannot read image " + path + ": " + why);
@@ -86,8 +86,8 @@ void WritePng(const std::string& path, const BgraImage& image) {
     png.height = static_cast<png_uint_32>(image.height);
     // libpng swaps to the file's RGBA order itself.
     png.format = PNG_FORMAT_BGRA;
-    const bool written =
-        png_image_write_to_stdio(&png, file, 0, image.pixels.data(), image.rowBytes(), nullptr) != 0;
+    const bool written = png_image_write_to_stdio(&png, file, 0, image.pixels.data(),
+                                                  image.rowBytes(), nullptr) != 0;
     const std::string why = written ? std::string() : Reason(png);
     png_image_free(&png);
     const bool flushed = std::fflush(file) == 0 && std::ferror(file) == 0;

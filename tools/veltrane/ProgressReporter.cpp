@@ -2,10 +2,11 @@
 
 namespace veltrane::host {
 
-ProgressReporter::ProgressReporter(std::ostream& out, std::string label, int total,
-                                   bool terminal, std::chrono::milliseconds delay)
+ProgressReporter::ProgressReporter(std::ostream& out, std::string label, int total, bool terminal,
+                                   std::chrono::milliseconds delay)
     : out_(out), label_(std::move(label)), total_(total), terminal_(terminal), delay_(delay),
-      start_(std::chrono::steady_clock::now()) {}
+      start_(std::chrono::steady_clock::now()) {
+}
 
 void ProgressReporter::FrameDone() {
     std::lock_guard lock(mutex_);

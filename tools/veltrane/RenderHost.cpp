@@ -19,9 +19,13 @@ HRESULT RenderHost::QueryInterface(const IID& iid, void** out) noexcept {
     return E_NOINTERFACE;
 }
 
-ULONG RenderHost::AddRef() noexcept { return static_cast<ULONG>(++refCount_); }
+ULONG RenderHost::AddRef() noexcept {
+    return static_cast<ULONG>(++refCount_);
+}
 
-ULONG RenderHost::Release() noexcept { return static_cast<ULONG>(--refCount_); }
+ULONG RenderHost::Release() noexcept {
+    return static_cast<ULONG>(--refCount_);
+}
 
 HRESULT RenderHost::GetParam(int index, ParamValue* out, ParamType /*type*/) noexcept {
     if (out == nullptr) {

@@ -24,9 +24,10 @@ int Complain(const std::string& message, int status) {
 void AddRenderOptions(CLI::App& render, RenderOptions& options) {
     render.add_option("EFFECT", options.effect, "Effect by display name or index")->required();
     render.add_option("--preset", options.preset, "Start from this preset (name or index)");
-    render.add_option("--set", options.sets,
-                      "NAME=VALUE: set a parameter (name or index) in its displayed units; "
-                      "repeat for more")
+    render
+        .add_option("--set", options.sets,
+                    "NAME=VALUE: set a parameter (name or index) in its displayed units; "
+                    "repeat for more")
         ->allow_extra_args(false);
     render.add_flag("--reverse", options.reverse, "Turn the effect's reverse option on");
     render.add_option("--from", options.from, "Outgoing picture (PNG)");
@@ -34,7 +35,8 @@ void AddRenderOptions(CLI::App& render, RenderOptions& options) {
     render.add_option("--size", options.size,
                       std::string("Frame size WxH for the built-in test cards (default ") +
                           RenderOptions::kDefaultSize + ")");
-    render.add_option("--frames", options.frames, "Number of frames, progress i/(N-1); 1 frame: 0.5")
+    render
+        .add_option("--frames", options.frames, "Number of frames, progress i/(N-1); 1 frame: 0.5")
         ->capture_default_str();
     render.add_option("-o,--output", options.output,
                       std::string("Frame files, with %d for the frame number from 0 (default ") +
