@@ -7,6 +7,7 @@
 #include <random>
 
 #include "imaging/ImageBuffer.h"
+#include "imaging/KernelSelector.h"
 #include "imaging/MemoryAllocator.h"
 #include "imaging/kernels/WarpPerspective.h"
 #include "render3d/LinearLight.h"
@@ -25,14 +26,22 @@ constexpr int kFrameHeight = 1080;
 constexpr int32_t kWarpMode = ipp::WarpLinear | ipp::WarpSmoothEdge;
 constexpr int64_t kFrameBytes = int64_t{kFrameWidth} * kFrameHeight * 4;
 
+// The kernels the module would bind at load for this processor (VELTRANE_KERNELS
+// overrides), bound once before the first frame is made.
+void SelectKernelsOnce() {
+    static const KernelSelector selector;
+}
+
 // A 1080p image from the default allocator, filled with noise.
 struct Frame {
     Frame() {
+        SelectKernelsOnce();
         image.Allocate(kFrameWidth, kFrameHeight, 4, nullptr, 0);
         std::mt19937 rng(1);
         for (int y = 0; y < kFrameHeight; ++y) {
             unsigned char* row = image.Row(y);
-            for (int x = 0; x < kFrameWidth * 4; ++x) row[x] = static_cast<unsigned char>(rng());
+            for (int x = 0; x < kFrameWidth * 4; ++x)
+                row[x] = static_cast<unsigned char>(rng());
         }
     }
     ImageBuffer image;
@@ -92,8 +101,8 @@ BENCHMARK(BM_MemcpyFrame)->Unit(benchmark::kMillisecond);
 
 void BM_DrawMesh(benchmark::State& state) {
     Scene scene;
-    const QuadMesh mesh = scene.Grid(static_cast<int>(state.range(0)),
-                                     static_cast<int>(state.range(1)));
+    const QuadMesh mesh =
+        scene.Grid(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) {
         scene.renderer.DrawMesh(&mesh, kWarpMode);
         benchmark::ClobberMemory();

@@ -1,5 +1,6 @@
 #include "plugin/DllMain.h"
 
+#include "imaging/KernelSelector.h"
 #include "platform/Platform.h"
 
 namespace veltrane {
@@ -8,7 +9,8 @@ HINSTANCE g_moduleHandle = nullptr;
 
 BOOL DllMain(HINSTANCE module, unsigned long reason, void*) {
     if (reason == platform::DLL_PROCESS_ATTACH) {
-        // The kernel selection joins here with the processor-specific kernels.
+        // Binds the imaging kernels before any image operation can run.
+        KernelSelector selector;
         g_moduleHandle = module;
     }
     return platform::TRUE_;

@@ -20,8 +20,8 @@ constexpr float kPiSingle = 3.1415f;
 constexpr double kPiDouble = 3.1415;
 
 // Constants of the tone pass, all single precision.
-constexpr float kToneShare = 0.6f;  // b = 0.6 * toneAmount, and the curve's c
-constexpr float kToneDepth = 0.8f;  // d: depth of the sine
+constexpr float kToneShare = 0.6f; // b = 0.6 * toneAmount, and the curve's c
+constexpr float kToneDepth = 0.8f; // d: depth of the sine
 constexpr double kToneWeightDivisor = 356.0;
 
 // Blurred-luma gain past which every result saturates: a blurred luma of 1 already gives
@@ -37,7 +37,9 @@ constexpr bool FiltersAccept(int64_t tapSum) {
 }
 
 // 76/256, 149/256, 30/256 of red, green, blue: an integer luma 0..255.
-inline int32_t Luma(const unsigned char* p) { return (76 * p[2] + 149 * p[1] + 30 * p[0]) >> 8; }
+inline int32_t Luma(const unsigned char* p) {
+    return (76 * p[2] + 149 * p[1] + 30 * p[0]) >> 8;
+}
 
 // Sum of the tent kernel of n taps: 1, 2, ... rising to the middle and mirrored.
 int64_t TentSum(int64_t n) {
@@ -57,10 +59,8 @@ double ToneCurve(double brightness, float frequency, float b, float d, float e) 
     return (0.5 * (1.0 + double(d) * wave) + brightness) * double(b * 256.0f);
 }
 
-// a * v + weight * curve, truncated and limited to a byte. The product of a single-precision
-// factor and a byte is exact in double. NaN gives 0.
-inline unsigned char ToneChannel(unsigned char v, float a, float weight, double curve) {
-    const double x = double(a) * v + double(weight) * curve;
+// A tone result truncated and limited to a byte; NaN gives 0.
+inline unsigned char ToByte(double x) {
     if (!(x > 0.0)) {
         return 0;
     }
@@ -68,6 +68,12 @@ inline unsigned char ToneChannel(unsigned char v, float a, float weight, double 
         return 255;
     }
     return static_cast<unsigned char>(static_cast<int32_t>(x));
+}
+
+// a * v + weight * curve for one channel. The product of a single-precision factor and a
+// byte is exact in double.
+inline unsigned char ToneChannel(unsigned char v, float a, float weight, double curve) {
+    return ToByte(double(a) * v + double(weight) * curve);
 }
 
 unsigned char* PixelAt(const ImageBuffer& image, int32_t x, int32_t y) {
@@ -126,16 +132,15 @@ bool TentBlur(const ImageBuffer& image, int32_t w, int32_t h, int32_t radius,
         down.Allocate(taps + w, taps + h, 4, allocator, 0)) {
         ImageOps ops;
         const int32_t inset = taps / 2; // also the filters' anchor
-        blurred =
-            ops.CopyRect(&image, 0, 0, w, h, &across, inset, inset) &&
-            ReplicateMargins(ops, &across, inset, w, h) &&
-            ipp::ippiFilterColumn_8u_AC4R(PixelAt(across, inset, inset), across.rowBytes,
-                                          PixelAt(down, inset, inset), down.rowBytes, {w, h},
-                                          kernel, taps, inset, sum) == ipp::ippStsNoErr &&
-            ReplicateMargins(ops, &down, inset, w, h) &&
-            ipp::ippiFilterRow_8u_AC4R(PixelAt(down, inset, inset), down.rowBytes, out->data,
-                                       out->rowBytes, {w, h}, kernel, taps, inset,
-                                       sum) == ipp::ippStsNoErr;
+        blurred = ops.CopyRect(&image, 0, 0, w, h, &across, inset, inset) &&
+                  ReplicateMargins(ops, &across, inset, w, h) &&
+                  ipp::ippiFilterColumn_8u_AC4R(PixelAt(across, inset, inset), across.rowBytes,
+                                                PixelAt(down, inset, inset), down.rowBytes, {w, h},
+                                                kernel, taps, inset, sum) == ipp::ippStsNoErr &&
+                  ReplicateMargins(ops, &down, inset, w, h) &&
+                  ipp::ippiFilterRow_8u_AC4R(PixelAt(down, inset, inset), down.rowBytes, out->data,
+                                             out->rowBytes, {w, h}, kernel, taps, inset,
+                                             sum) == ipp::ippStsNoErr;
     }
     across.Free();
     down.Free();
@@ -143,19 +148,58 @@ bool TentBlur(const ImageBuffer& image, int32_t w, int32_t h, int32_t radius,
     return blurred;
 }
 
+// The tone pass as tables built once per image. A pixel's curve value depends on it only
+// through blue + green + red (0..765), so one sine per possible sum replaces one per pixel;
+// the products a * v and weight * curve are the same doubles TonePixel forms, so the sums,
+// and the bytes, are the same too.
+struct ToneTables {
+    ToneTables(float toneAmount, uint32_t colour) {
+        const float b = kToneShare * toneAmount;
+        const float a = 1.0f - b;
+        const float frequency = ToneFrequency(kToneShare);
+        // Weights in the pixel's byte order: blue (colour byte 2), green, red (byte 0).
+        float weights[3];
+        for (int c = 0; c < 3; ++c) {
+            weights[c] =
+                static_cast<float>(((colour >> (8 * (2 - c))) & 0xFFu) / kToneWeightDivisor);
+        }
+        for (int v = 0; v < 256; ++v) {
+            scaled[v] = double(a) * v;
+        }
+        for (int sum = 0; sum < 766; ++sum) {
+            const double curve = ToneCurve(sum / 768.0, frequency, b, kToneDepth, toneAmount);
+            for (int c = 0; c < 3; ++c) {
+                lift[c][sum] = double(weights[c]) * curve;
+            }
+        }
+    }
+
+    void Row(unsigned char* p, int32_t width) const {
+        for (int32_t x = 0; x < width; ++x, p += 4) {
+            const int sum = p[0] + p[1] + p[2];
+            const unsigned char blue = ToByte(scaled[p[0]] + lift[0][sum]);
+            const unsigned char green = ToByte(scaled[p[1]] + lift[1][sum]);
+            const unsigned char red = ToByte(scaled[p[2]] + lift[2][sum]);
+            p[0] = blue;
+            p[1] = green;
+            p[2] = red;
+        }
+    }
+
+    double scaled[256];  // a * v
+    double lift[3][766]; // weight * curve(sum), blue, green, red
+};
+
 // Per pixel p of the image and q of the blur: where the blurred luma scaled by gain/256 (U)
 // exceeds the pixel's own luma (S), the colour rises by (U - S) x cap / 256 per channel;
 // channels are capped, and alpha becomes max(alpha, U) capped at 255. Integer arithmetic
 // with shifts by 8 throughout; the result goes straight back into the image.
-void BrightenTowards(ImageBuffer* image, const ImageBuffer& blur, int32_t w, int32_t h,
-                     int32_t gain, uint32_t colour) {
-    const int32_t capRed = static_cast<int32_t>(colour & 0xFFu);
-    const int32_t capGreen = static_cast<int32_t>((colour >> 8) & 0xFFu);
-    const int32_t capBlue = static_cast<int32_t>((colour >> 16) & 0xFFu);
-    for (int32_t y = 0; y < h; ++y) {
-        unsigned char* p = image->Row(y);
-        const unsigned char* q = blur.Row(y);
-        for (int32_t x = 0; x < w; ++x, p += 4, q += 4) {
+struct Brightening {
+    int32_t gain;
+    int32_t capBlue, capGreen, capRed;
+
+    void Row(unsigned char* p, const unsigned char* q, int32_t width) const {
+        for (int32_t x = 0; x < width; ++x, p += 4, q += 4) {
             const int32_t own = Luma(p);
             const int32_t lift = (Luma(q) * gain) >> 8;
             const int32_t delta = std::max(lift - own, 0);
@@ -169,76 +213,66 @@ void BrightenTowards(ImageBuffer* image, const ImageBuffer& blur, int32_t w, int
             p[3] = static_cast<unsigned char>(alpha);
         }
     }
+};
+
+// The bloom's gain k: the integer part of strength x 380 (a single-precision product).
+int32_t BloomGain(float strength) {
+    const float scaled = strength * 380.0f;
+    return scaled >= float(kMaxBloomGain) ? kMaxBloomGain : static_cast<int32_t>(scaled);
+}
+
+// The tone pass steps rows by rowPixels x 4 bytes.
+unsigned char* ToneRowStart(const ImageBuffer& image, int32_t y) {
+    return image.data + static_cast<size_t>(image.rowPixels) * 4 * static_cast<size_t>(y);
 }
 
 } // namespace
 
 PRLumbrexEffect::PRLumbrexEffect(int32_t radius, float toneAmount, float bloomAmount,
                                  MemoryAllocator* allocator)
-    : radius(radius), bloomAmount(bloomAmount), toneAmount(toneAmount), allocator(allocator) {}
+    : radius(radius), bloomAmount(bloomAmount), toneAmount(toneAmount), allocator(allocator) {
+}
 
 void PRLumbrexEffect::Apply(ImageBuffer* image) {
     if (image == nullptr || image->data == nullptr || image->width < 1 || image->height < 1 ||
         image->bytesPerPixel != 4) {
         return;
     }
-    const float strength = BloomStrength();
-    if (strength > 0.0f && !Bloom(image, strength)) {
-        return;
+    // 1.5 x sqrt(bloomAmount x 0.8), each step rounded to single precision; a negative
+    // amount gives NaN, which is not above 0.
+    const float strength = 1.5f * std::sqrt(bloomAmount * 0.8f);
+    const bool tone = toneAmount > 0.0f;
+    if (strength > 0.0f) {
+        ImageBuffer blur;
+        if (!blur.Allocate(image->width, image->height, 4, allocator, 0)) {
+            return; // no bloom and no tone
+        }
+        const int32_t w = std::min(image->width, blur.width);
+        const int32_t h = std::min(image->height, blur.height);
+        if (TentBlur(*image, w, h, radius, allocator, &blur)) {
+            const Brightening bloom{
+                BloomGain(strength), static_cast<int32_t>((colour >> 16) & 0xFFu),
+                static_cast<int32_t>((colour >> 8) & 0xFFu), static_cast<int32_t>(colour & 0xFFu)};
+            // Bloom and tone run row by row while the row is in cache. Each tone row lies
+            // wholly before the next bloom row, so the bytes come out as from two passes.
+            if (tone) {
+                const ToneTables tables(toneAmount, colour);
+                for (int32_t y = 0; y < h; ++y) {
+                    bloom.Row(image->Row(y), blur.Row(y), w);
+                    tables.Row(ToneRowStart(*image, y), image->width);
+                }
+            } else {
+                for (int32_t y = 0; y < h; ++y) {
+                    bloom.Row(image->Row(y), blur.Row(y), w);
+                }
+            }
+            return;
+        }
     }
-    if (toneAmount > 0.0f) {
-        Tone(image);
-    }
-}
-
-float PRLumbrexEffect::BloomStrength() const {
-    const float product = bloomAmount * 0.8f;
-    const float root = std::sqrt(product); // NaN for a negative amount: no bloom
-    return 1.5f * root;
-}
-
-bool PRLumbrexEffect::Bloom(ImageBuffer* image, float strength) {
-    ImageBuffer blur;
-    if (!blur.Allocate(image->width, image->height, 4, allocator, 0)) {
-        return false; // no bloom and no tone
-    }
-    const int32_t w = std::min(image->width, blur.width);
-    const int32_t h = std::min(image->height, blur.height);
-    const float scaled = strength * 380.0f;
-    const int32_t gain =
-        scaled >= float(kMaxBloomGain) ? kMaxBloomGain : static_cast<int32_t>(scaled);
-    if (TentBlur(*image, w, h, radius, allocator, &blur)) {
-        BrightenTowards(image, blur, w, h, gain, colour);
-    }
-    return true;
-}
-
-void PRLumbrexEffect::Tone(ImageBuffer* image) const {
-    const float b = kToneShare * toneAmount;
-    const float a = 1.0f - b;
-    const float e = toneAmount;
-    const float weightRed = static_cast<float>((colour & 0xFFu) / kToneWeightDivisor);
-    const float weightGreen = static_cast<float>(((colour >> 8) & 0xFFu) / kToneWeightDivisor);
-    const float weightBlue = static_cast<float>(((colour >> 16) & 0xFFu) / kToneWeightDivisor);
-    const float frequency = ToneFrequency(kToneShare);
-
-    // The curve depends on a pixel only through blue + green + red (0..765), so one sine per
-    // possible sum replaces one per pixel; TonePixel computes the same values directly.
-    double curve[766];
-    for (int32_t sum = 0; sum < 766; ++sum) {
-        curve[sum] = ToneCurve(sum / 768.0, frequency, b, kToneDepth, e);
-    }
-    const size_t step = static_cast<size_t>(image->rowPixels) * 4;
-    for (int32_t y = 0; y < image->height; ++y) {
-        unsigned char* p = image->data + step * static_cast<size_t>(y);
-        for (int32_t x = 0; x < image->width; ++x, p += 4) {
-            const double f = curve[p[0] + p[1] + p[2]];
-            const unsigned char red = ToneChannel(p[2], a, weightRed, f);
-            const unsigned char green = ToneChannel(p[1], a, weightGreen, f);
-            const unsigned char blue = ToneChannel(p[0], a, weightBlue, f);
-            p[0] = blue;
-            p[1] = green;
-            p[2] = red;
+    if (tone) {
+        const ToneTables tables(toneAmount, colour);
+        for (int32_t y = 0; y < image->height; ++y) {
+            tables.Row(ToneRowStart(*image, y), image->width);
         }
     }
 }

@@ -29,21 +29,14 @@ public:
     // green and blue. Alpha is copied; each colour byte v becomes
     // clamp(trunc(a * v + weight * f), 0, 255), f the tone curve of the pixel's mean
     // brightness (see the source).
-    static void TonePixel(const unsigned char src[4], unsigned char dst[4],
-                          const float weights[3], float a, float b, float c, float d, float e);
+    static void TonePixel(const unsigned char src[4], unsigned char dst[4], const float weights[3],
+                          float a, float b, float c, float d, float e);
 
-    int32_t radius;          // blur kernel length minus one
+    int32_t radius; // blur kernel length minus one
     float bloomAmount;
     float toneAmount;
     uint32_t colour = 0x00FFFFFFu; // byte 0 red, 1 green, 2 blue: caps and tone weights
-    MemoryAllocator* allocator; // not owned; null means the default allocation
-
-private:
-    // 1.5 * sqrt(bloomAmount * 0.8), each step rounded to single precision.
-    float BloomStrength() const;
-    // False when the blur result cannot be allocated: Apply then ends at once.
-    bool Bloom(ImageBuffer* image, float strength);
-    void Tone(ImageBuffer* image) const;
+    MemoryAllocator* allocator;    // not owned; null means the default allocation
 };
 
 } // namespace veltrane

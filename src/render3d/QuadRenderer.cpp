@@ -166,7 +166,9 @@ void QuadRenderer::AddLight(Light3D* light) {
     }
 }
 
-void QuadRenderer::ClearLights() { lights.clear(); }
+void QuadRenderer::ClearLights() {
+    lights.clear();
+}
 
 void QuadRenderer::AddPostEffect(PREffect* effect) {
     if (IndexOfPointer(postEffects, effect) != kNotFound) {
@@ -275,8 +277,7 @@ bool QuadRenderer::DrawFace(const QuadFace* face, int32_t warpMode, bool backOnl
     if (!scratch.Allocate(rect.width, rect.height, 4, allocator, source->format)) {
         return true;
     }
-    if (!target->ops.CopyRect(source, rect.x, rect.y, rect.width, rect.height, &scratch, 0,
-                              0)) {
+    if (!target->ops.CopyRect(source, rect.x, rect.y, rect.width, rect.height, &scratch, 0, 0)) {
         return true;
     }
     ApplyPostEffects(&scratch);

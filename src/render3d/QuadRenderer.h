@@ -95,12 +95,12 @@ public:
         return 0xFFFFFFFFu;
     }
 
-    RenderTarget* target = nullptr; // owned; created by the first SetTarget
-    Matrix4 worldMatrix;            // camera; identity at construction
-    Matrix4 viewMatrix;             // the renders set a perspective matrix
-    Matrix4 combinedMatrix;         // viewMatrix x worldMatrix
-    int32_t flags = 0;              // only TwoSided has a meaning
-    std::vector<Light3D*> lights;   // not owned
+    RenderTarget* target = nullptr;     // owned; created by the first SetTarget
+    Matrix4 worldMatrix;                // camera; identity at construction
+    Matrix4 viewMatrix;                 // the renders set a perspective matrix
+    Matrix4 combinedMatrix;             // viewMatrix x worldMatrix
+    int32_t flags = 0;                  // only TwoSided has a meaning
+    std::vector<Light3D*> lights;       // not owned
     std::vector<PREffect*> postEffects; // owned
     // The frame's allocator, set by the render entry around each frame and null otherwise;
     // scratch images come from it.

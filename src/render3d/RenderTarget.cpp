@@ -23,7 +23,9 @@ inline uint32_t LoadPixel(const unsigned char* p) {
     return v;
 }
 
-inline void StorePixel(unsigned char* p, uint32_t v) { std::memcpy(p, &v, sizeof v); }
+inline void StorePixel(unsigned char* p, uint32_t v) {
+    std::memcpy(p, &v, sizeof v);
+}
 
 void FillPixels(unsigned char* row, int32_t count, uint32_t pixel) {
     for (int32_t x = 0; x < count; ++x) {
@@ -83,8 +85,7 @@ void RenderTarget::DrawImage(ImageBuffer source, uint32_t colour) {
     }
 }
 
-void RenderTarget::WarpImage(const double quad[4][2], const ImageBuffer* source,
-                             int32_t warpMode) {
+void RenderTarget::WarpImage(const double quad[4][2], const ImageBuffer* source, int32_t warpMode) {
     if (source == nullptr) {
         return;
     }

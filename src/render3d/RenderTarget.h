@@ -13,11 +13,11 @@ namespace veltrane {
 // height are the view's when it has pixel data, 0 otherwise, and every drawing operation
 // does nothing at a zero size.
 struct RenderTarget {
-    ImageBuffer image;    // 4-byte pixels, bytes blue, green, red, alpha
+    ImageBuffer image; // 4-byte pixels, bytes blue, green, red, alpha
     int32_t width = 0;
     int32_t height = 0;
-    double aspect = 1.0;  // view-space x runs over [-aspect, aspect] across the frame
-    ImageOps ops;         // stateless; the warp goes through it
+    double aspect = 1.0; // view-space x runs over [-aspect, aspect] across the frame
+    ImageOps ops;        // stateless; the warp goes through it
 
     // colour is 0x00BBGGRR (byte 0 red). Black zeroes whole rows, alpha included, whatever
     // clearAlpha says; any other colour writes blue, green and red and keeps alpha unless

@@ -25,8 +25,7 @@ void ToneByPixel(PixelImage& image, float toneAmount) {
         for (int x = 0; x < image.width(); ++x) {
             const Bgra p = image.At(x, y);
             unsigned char px[4] = {p.b, p.g, p.r, p.a};
-            PRLumbrexEffect::TonePixel(px, px, kWhiteWeights, 1.0f - b, b, 0.6f, 0.8f,
-                                       toneAmount);
+            PRLumbrexEffect::TonePixel(px, px, kWhiteWeights, 1.0f - b, b, 0.6f, 0.8f, toneAmount);
             image.Set(x, y, {px[0], px[1], px[2], px[3]});
         }
     }
@@ -101,7 +100,8 @@ TEST_P(GlowUniform, BrightensAUniformGreyByHand) {
         glow.Apply(&image.view);
         const Bgra expected{196, 196, 196, std::max<uint8_t>(alpha, 196)};
         for (int y = 0; y < c.height; ++y)
-            for (int x = 0; x < c.width; ++x) ASSERT_EQ(image.At(x, y), expected) << x << "," << y;
+            for (int x = 0; x < c.width; ++x)
+                ASSERT_EQ(image.At(x, y), expected) << x << "," << y;
         EXPECT_TRUE(image.PaddingIntact());
     }
     EXPECT_EQ(host.memory().Allocations(), 8); // blur result, kernel and two work images, twice
@@ -123,8 +123,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, GlowUniform,
 class ReferenceBloom {
 public:
     ReferenceBloom(const PixelImage& image, int radius, float bloomAmount)
-        : w_(image.width()), h_(image.height()), n_(radius + 1), inset_(n_ / 2),
-          size_w_(n_ + w_), size_h_(n_ + h_) {
+        : w_(image.width()), h_(image.height()), n_(radius + 1), inset_(n_ / 2), size_w_(n_ + w_),
+          size_h_(n_ + h_) {
         for (int i = 0; i < n_; ++i) {
             kernel_.push_back(i < (n_ + 1) / 2 ? i + 1 : kernel_[n_ - 1 - i]);
             sum_ += kernel_.back();
@@ -134,7 +134,8 @@ public:
 
         std::vector<Bgra> area(size_t(size_w_) * size_h_);
         for (int y = 0; y < h_; ++y)
-            for (int x = 0; x < w_; ++x) At(area, x + inset_, y + inset_) = image.At(x, y);
+            for (int x = 0; x < w_; ++x)
+                At(area, x + inset_, y + inset_) = image.At(x, y);
         Replicate(area);
         std::vector<Bgra> down(area.size());
         for (int y = 0; y < h_; ++y)
@@ -142,7 +143,8 @@ public:
                 At(down, x + inset_, y + inset_) = Tap(area, x + inset_, y, 0, 1);
         Replicate(down);
         for (int y = 0; y < h_; ++y)
-            for (int x = 0; x < w_; ++x) blur_.push_back(Tap(down, x, y + inset_, 1, 0));
+            for (int x = 0; x < w_; ++x)
+                blur_.push_back(Tap(down, x, y + inset_, 1, 0));
     }
 
     Bgra Expected(const Bgra& p, int x, int y) const {
@@ -171,8 +173,8 @@ private:
         const std::vector<Bgra> source = v;
         for (int y = 0; y < size_h_; ++y)
             for (int x = 0; x < size_w_; ++x)
-                At(v, x, y) = source[size_t(std::clamp(y, lo, hiY)) * size_w_ +
-                                     std::clamp(x, lo, hiX)];
+                At(v, x, y) =
+                    source[size_t(std::clamp(y, lo, hiY)) * size_w_ + std::clamp(x, lo, hiX)];
     }
 
     // n taps starting at (x, y) and stepping by (dx, dy).
@@ -209,26 +211,27 @@ TEST_P(GlowBloom, MatchesTheBloomWrittenOut) {
     image.Randomise(c.seed);
     // Dark stripes beside bright ones, so the blur brightens some pixels.
     for (int y = 0; y < c.height; ++y)
-        for (int x = 0; x < c.width; x += 3) image.Set(x, y, {0, 0, 0, uint8_t(x * 7)});
+        for (int x = 0; x < c.width; x += 3)
+            image.Set(x, y, {0, 0, 0, uint8_t(x * 7)});
     const ReferenceBloom reference(image, c.radius, c.bloomAmount);
     PixelImage before(c.width, c.height);
     for (int y = 0; y < c.height; ++y)
-        for (int x = 0; x < c.width; ++x) before.Set(x, y, image.At(x, y));
+        for (int x = 0; x < c.width; ++x)
+            before.Set(x, y, image.At(x, y));
 
     PRLumbrexEffect glow(c.radius, 0.0f, c.bloomAmount, &allocator);
     glow.Apply(&image.view);
     for (int y = 0; y < c.height; ++y)
         for (int x = 0; x < c.width; ++x)
-            ASSERT_EQ(image.At(x, y), reference.Expected(before.At(x, y), x, y))
-                << x << "," << y;
+            ASSERT_EQ(image.At(x, y), reference.Expected(before.At(x, y), x, y)) << x << "," << y;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, GlowBloom,
-                         ::testing::Values(BloomCase{16, 12, 3, 1.0f, 1},  // even taps
-                                           BloomCase{15, 9, 4, 0.6f, 2},   // odd taps
-                                           BloomCase{12, 12, 0, 1.0f, 3},  // one tap
-                                           BloomCase{5, 5, 2, 0.9f, 4},    // smallest inset fit
-                                           BloomCase{3, 3, 1, 1.0f, 5},    // edge replication
+                         ::testing::Values(BloomCase{16, 12, 3, 1.0f, 1}, // even taps
+                                           BloomCase{15, 9, 4, 0.6f, 2},  // odd taps
+                                           BloomCase{12, 12, 0, 1.0f, 3}, // one tap
+                                           BloomCase{5, 5, 2, 0.9f, 4},   // smallest inset fit
+                                           BloomCase{3, 3, 1, 1.0f, 5},   // edge replication
                                            BloomCase{2, 7, 5, 0.8f, 6},
                                            BloomCase{40, 3, 11, 0.3f, 7},
                                            BloomCase{64, 48, 20, 1.0f, 8}));
@@ -299,9 +302,9 @@ TEST_P(GlowToneOfBlack, FollowsTheCurveAtZeroBrightness) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Amounts, GlowToneOfBlack,
-                         ::testing::Values(BlackCase{0.25f, 24}, // sin near 1: 0.9 * 38.4 * w
-                                           BlackCase{0.5f, 27},  // sin near 0: 0.5 * 76.8 * w
-                                           BlackCase{0.75f, 8},  // sin near -1: 0.1 * 115.2 * w
+                         ::testing::Values(BlackCase{0.25f, 24},  // sin near 1: 0.9 * 38.4 * w
+                                           BlackCase{0.5f, 27},   // sin near 0: 0.5 * 76.8 * w
+                                           BlackCase{0.75f, 8},   // sin near -1: 0.1 * 115.2 * w
                                            BlackCase{1.0f, 55})); // 0.5 * 153.6 * w
 
 TEST(GlowTone, ThePassEqualsTonePixelOverEveryBrightness) {
@@ -317,7 +320,8 @@ TEST(GlowTone, ThePassEqualsTonePixelOverEveryBrightness) {
         }
         PixelImage expected(766, 2);
         for (int y = 0; y < 2; ++y)
-            for (int x = 0; x < 766; ++x) expected.Set(x, y, image.At(x, y));
+            for (int x = 0; x < 766; ++x)
+                expected.Set(x, y, image.At(x, y));
         ToneByPixel(expected, tone);
         PRLumbrexEffect glow(3, tone, 0.0f, nullptr);
         glow.Apply(&image.view);
@@ -371,7 +375,8 @@ TEST_P(GlowRefusal, LeavesTheImageAsTheFailureAllows) {
     image.Randomise(31);
     PixelImage expected(20, 14);
     expected.Randomise(31);
-    if (GetParam().toneRuns) ToneByPixel(expected, 0.5f);
+    if (GetParam().toneRuns)
+        ToneByPixel(expected, 0.5f);
 
     host.memory().FailAllocation(GetParam().refused);
     PRLumbrexEffect glow(6, 0.5f, 1.0f, &allocator);

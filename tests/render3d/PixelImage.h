@@ -45,26 +45,28 @@ public:
     }
     void FillWith(Bgra c) {
         for (int y = 0; y < height(); ++y)
-            for (int x = 0; x < width(); ++x) Set(x, y, c);
+            for (int x = 0; x < width(); ++x)
+                Set(x, y, c);
     }
     void Randomise(uint32_t seed) {
         std::mt19937 rng(seed);
         for (int y = 0; y < height(); ++y)
             for (int x = 0; x < width(); ++x)
-                Set(x, y,
-                    {uint8_t(rng()), uint8_t(rng()), uint8_t(rng()), uint8_t(rng())});
+                Set(x, y, {uint8_t(rng()), uint8_t(rng()), uint8_t(rng()), uint8_t(rng())});
     }
     // True when every padding byte still holds the marker.
     bool PaddingIntact() const {
         for (int y = 0; y < height(); ++y)
             for (int i = width() * 4; i < rowBytes_; ++i)
-                if (pixels_[static_cast<size_t>(y) * rowBytes_ + i] != kPadMarker) return false;
+                if (pixels_[static_cast<size_t>(y) * rowBytes_ + i] != kPadMarker)
+                    return false;
         return true;
     }
     bool SamePixels(const PixelImage& other) const {
         for (int y = 0; y < height(); ++y)
             for (int x = 0; x < width(); ++x)
-                if (!(At(x, y) == other.At(x, y))) return false;
+                if (!(At(x, y) == other.At(x, y)))
+                    return false;
         return true;
     }
 

@@ -46,7 +46,8 @@ Matrix4 Identity() {
 bool SameMatrix(const Matrix4& a, const Matrix4& b) {
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
-            if (a.m[r][c] != b.m[r][c]) return false;
+            if (a.m[r][c] != b.m[r][c])
+                return false;
     return true;
 }
 
@@ -156,15 +157,16 @@ TEST_P(QuadRendererViewToPixel, MapsTheScreenRectangleOntoPixelCentres) {
     EXPECT_DOUBLE_EQ(p.y, c.y);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Corners, QuadRendererViewToPixel,
-    ::testing::Values(PixelCase{5, 3, {-1, 1, 0}, 0, 0}, PixelCase{5, 3, {1, -1, 0}, 4, 2},
-                      PixelCase{5, 3, {0, 0, 7}, 2, 1}, // z plays no part
-                      // Even sizes put the centre between pixels.
-                      PixelCase{4, 2, {1, 1, 0}, 3, 0}, PixelCase{4, 2, {0, 0, 0}, 1.5, 0.5},
-                      PixelCase{4, 2, {-1, -1, 0}, 0, 1},
-                      // Outside the rectangle the map simply continues.
-                      PixelCase{5, 3, {2, -2, 0}, 6, 3}));
+INSTANTIATE_TEST_SUITE_P(Corners, QuadRendererViewToPixel,
+                         ::testing::Values(PixelCase{5, 3, {-1, 1, 0}, 0, 0},
+                                           PixelCase{5, 3, {1, -1, 0}, 4, 2},
+                                           PixelCase{5, 3, {0, 0, 7}, 2, 1}, // z plays no part
+                                           // Even sizes put the centre between pixels.
+                                           PixelCase{4, 2, {1, 1, 0}, 3, 0},
+                                           PixelCase{4, 2, {0, 0, 0}, 1.5, 0.5},
+                                           PixelCase{4, 2, {-1, -1, 0}, 0, 1},
+                                           // Outside the rectangle the map simply continues.
+                                           PixelCase{5, 3, {2, -2, 0}, 6, 3}));
 
 TEST(QuadRenderer, CombinedMatrixAppliesWorldThenView) {
     QuadRenderer renderer;
@@ -205,7 +207,8 @@ TEST_P(QuadRendererBrightness, RoundsHalfUpAndKeepsAlpha) {
     image.FillWith({c.in, c.in, c.in, c.in});
     QuadRenderer::ScaleBrightness(&image.view, c.factor);
     for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 3; ++x) ASSERT_EQ(image.At(x, y), (Bgra{c.out, c.out, c.out, c.in}));
+        for (int x = 0; x < 3; ++x)
+            ASSERT_EQ(image.At(x, y), (Bgra{c.out, c.out, c.out, c.in}));
     EXPECT_TRUE(image.PaddingIntact());
 }
 
@@ -323,7 +326,8 @@ class QuadRendererSort : public ::testing::TestWithParam<SortCase> {};
 
 TEST_P(QuadRendererSort, FarthestFirstAndStable) {
     std::vector<QuadFace> faces;
-    for (double z : GetParam().depths) faces.push_back(ScreenFace(nullptr, z));
+    for (double z : GetParam().depths)
+        faces.push_back(ScreenFace(nullptr, z));
     EXPECT_EQ(QuadRenderer::SortFacesByDepth(faces), GetParam().order);
 }
 
@@ -332,7 +336,8 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 INSTANTIATE_TEST_SUITE_P(
     Table, QuadRendererSort,
     ::testing::Values(SortCase{{}, {}}, SortCase{{5}, {0}}, SortCase{{0, -1, -2}, {2, 1, 0}},
-                      SortCase{{-3, -2, -1}, {0, 1, 2}}, SortCase{{1, -4, 3, -2, 0}, {1, 3, 4, 0, 2}},
+                      SortCase{{-3, -2, -1}, {0, 1, 2}},
+                      SortCase{{1, -4, 3, -2, 0}, {1, 3, 4, 0, 2}},
                       // Equal keys keep their list order.
                       SortCase{{0, 0, -1}, {2, 0, 1}}, SortCase{{2, 1, 2, 1}, {1, 3, 0, 2}},
                       // A NaN never compares below anything, so nothing swaps across it.
@@ -363,7 +368,8 @@ protected:
     bool FrameUntouched() const {
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x)
-                if (!(frame.At(x, y) == Bgra{10, 20, 30, 40})) return false;
+                if (!(frame.At(x, y) == Bgra{10, 20, 30, 40}))
+                    return false;
         return true;
     }
 
@@ -430,7 +436,8 @@ TEST_F(RendererScene, TheBackRectangleChoosesThePartOfTheBackPicture) {
     face.backRect = {4.0 / 7.0, 0, 1, 1}; // columns 4..7: the green half
     EXPECT_TRUE(renderer.DrawFace(&face, kWarpMode, false));
     for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) ASSERT_EQ(frame.At(x, y), (Bgra{0, 255, 0, 128}));
+        for (int x = 0; x < kWidth; ++x)
+            ASSERT_EQ(frame.At(x, y), (Bgra{0, 255, 0, 128}));
 }
 
 TEST_F(RendererScene, LightBelowOneDarkensColoursButNotAlpha) {
@@ -484,21 +491,20 @@ TEST_P(RendererCull, FacesWhollyBeyondOneSideAllocateNothing) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sides, RendererCull,
-    ::testing::Values(CullCase{"AllRight", 1.5, 2.5, 1, -1, true},
-                      CullCase{"LeftEdgeOnW", 9.0 / 7.0, 2.5, 1, -1, false},
-                      CullCase{"AllLeft", -3, -1.5, 1, -1, true},
-                      CullCase{"AllAbove", -1, 1, 3, 1.5, true},
-                      CullCase{"AllBelow", -1, 1, -1.5, -3, true},
-                      CullCase{"TopEdgeOnH", -1, 1, -7.0 / 5.0, -3, false},
-                      CullCase{"StraddlesTheFrame", -3, 3, 3, -3, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sides, RendererCull,
+                         ::testing::Values(CullCase{"AllRight", 1.5, 2.5, 1, -1, true},
+                                           CullCase{"LeftEdgeOnW", 9.0 / 7.0, 2.5, 1, -1, false},
+                                           CullCase{"AllLeft", -3, -1.5, 1, -1, true},
+                                           CullCase{"AllAbove", -1, 1, 3, 1.5, true},
+                                           CullCase{"AllBelow", -1, 1, -1.5, -3, true},
+                                           CullCase{"TopEdgeOnH", -1, 1, -7.0 / 5.0, -3, false},
+                                           CullCase{"StraddlesTheFrame", -3, 3, 3, -3, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RendererScene, ThreeCornersOutsideAndOneInsideIsDrawn) {
     // A quadrilateral whose only corner inside the frame is its bottom-left.
-    const QuadFace face({0.0, 3.0, 0}, {3.0, 3.0, 0}, {3.0, 0.0, 0}, {0.0, 0.0, 0},
-                        &picture.view, nullptr, MirrorLeftRight, kWhole, kWhole);
+    const QuadFace face({0.0, 3.0, 0}, {3.0, 3.0, 0}, {3.0, 0.0, 0}, {0.0, 0.0, 0}, &picture.view,
+                        nullptr, MirrorLeftRight, kWhole, kWhole);
     EXPECT_TRUE(renderer.DrawFace(&face, kWarpMode, false));
     EXPECT_EQ(host.memory().Allocations(), 1);
     EXPECT_FALSE(FrameUntouched());

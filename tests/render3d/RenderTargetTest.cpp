@@ -21,7 +21,7 @@ RenderTarget TargetOn(PixelImage& frame) {
 struct FillCase {
     uint32_t colour; // 0x00BBGGRR
     bool clearAlpha;
-    Bgra expected;   // from a starting pixel of (1, 2, 3, 200)
+    Bgra expected; // from a starting pixel of (1, 2, 3, 200)
 };
 
 class RenderTargetFill : public ::testing::TestWithParam<FillCase> {};
@@ -33,23 +33,24 @@ TEST_P(RenderTargetFill, WritesColourAndAlphaAsAsked) {
     RenderTarget target = TargetOn(frame);
     target.Fill(c.colour, c.clearAlpha);
     for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 5; ++x) ASSERT_EQ(frame.At(x, y), c.expected) << x << "," << y;
+        for (int x = 0; x < 5; ++x)
+            ASSERT_EQ(frame.At(x, y), c.expected) << x << "," << y;
     EXPECT_TRUE(frame.PaddingIntact());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Colours, RenderTargetFill,
-    ::testing::Values(
-        // Black clears alpha too, whatever clearAlpha says.
-        FillCase{0x000000, false, {0, 0, 0, 0}}, FillCase{0x000000, true, {0, 0, 0, 0}},
-        // Red is byte 0 of the colour and lands in byte 2; alpha is kept...
-        FillCase{0x0000FF, false, {0, 0, 255, 200}},
-        // ...unless clearAlpha is set.
-        FillCase{0x0000FF, true, {0, 0, 255, 0}},
-        FillCase{0x123456, false, {0x12, 0x34, 0x56, 200}},
-        // Only the low three bytes count as colour.
-        FillCase{0xFF000000u, false, {0, 0, 0, 0}},
-        FillCase{0xFF010000u, false, {1, 0, 0, 200}}));
+INSTANTIATE_TEST_SUITE_P(Colours, RenderTargetFill,
+                         ::testing::Values(
+                             // Black clears alpha too, whatever clearAlpha says.
+                             FillCase{0x000000, false, {0, 0, 0, 0}},
+                             FillCase{0x000000, true, {0, 0, 0, 0}},
+                             // Red is byte 0 of the colour and lands in byte 2; alpha is kept...
+                             FillCase{0x0000FF, false, {0, 0, 255, 200}},
+                             // ...unless clearAlpha is set.
+                             FillCase{0x0000FF, true, {0, 0, 255, 0}},
+                             FillCase{0x123456, false, {0x12, 0x34, 0x56, 200}},
+                             // Only the low three bytes count as colour.
+                             FillCase{0xFF000000u, false, {0, 0, 0, 0}},
+                             FillCase{0xFF010000u, false, {1, 0, 0, 200}}));
 
 TEST(RenderTarget, FillOfAZeroSizedTargetTouchesNothing) {
     PixelImage frame(4, 2);
@@ -86,7 +87,8 @@ TEST(RenderTarget, DrawImageOfALargerImageCopiesItsTopLeftPart) {
     RenderTarget target = TargetOn(frame);
     target.DrawImage(picture.view, 0xFFFFFF);
     for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 4; ++x) ASSERT_EQ(frame.At(x, y), picture.At(x, y));
+        for (int x = 0; x < 4; ++x)
+            ASSERT_EQ(frame.At(x, y), picture.At(x, y));
     EXPECT_TRUE(frame.PaddingIntact());
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <mutex>
 #include <set>
@@ -77,7 +78,7 @@ TEST_F(FrameRendererTest, EveryFrameOnceWithOneEffectPerThread) {
 }
 
 TEST_F(FrameRendererTest, NoMoreThreadsThanFrames) {
-    int calls = 0;
+    std::atomic<int> calls{0};
     renderer_.Run(Request(2, 8), [&](int, const BgraImage&) { ++calls; });
     EXPECT_EQ(library_.created, 2);
     EXPECT_EQ(calls, 2);
@@ -119,6 +120,23 @@ TEST_F(FrameRendererTest, ASinkFailureStopsTheRender) {
                                }),
                  HostError);
     EXPECT_EQ(calls, 4);
+}
+
+TEST_F(FrameRendererTest, ACancelStopsTheRenderBetweenFrames) {
+    std::atomic<bool> cancel{false};
+    RenderRequest request = Request(10, 1);
+    request.cancel = &cancel;
+    int calls = 0;
+    try {
+        renderer_.Run(request, [&](int frame, const BgraImage&) {
+            ++calls;
+            cancel = frame == 2;
+        });
+        ADD_FAILURE() << "no interruption reported";
+    } catch (const HostError& error) {
+        EXPECT_STREQ(error.what(), "interrupted");
+    }
+    EXPECT_EQ(calls, 3);
 }
 
 TEST_F(FrameRendererTest, AnEffectTheLibraryCannotCreateIsAnError) {

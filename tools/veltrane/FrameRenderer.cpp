@@ -48,6 +48,9 @@ void RenderOnThread(const RenderRequest& request, IVideoEffect& effect, IHostMem
         const int frames = static_cast<int>(request.progress.size());
         for (int frame = shared.nextFrame++; frame < frames && !shared.stop;
              frame = shared.nextFrame++) {
+            if (request.cancel != nullptr && request.cancel->load()) {
+                throw HostError("interrupted");
+            }
             // A frame must not depend on which thread drew it or what it drew before:
             // start every one from transparent black.
             std::fill(picture.pixels.begin(), picture.pixels.end(), uint8_t{0});

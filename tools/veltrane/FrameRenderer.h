@@ -4,6 +4,7 @@
 // shared counter.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ struct RenderRequest {
     const BgraImage* incoming = nullptr;
     std::vector<double> progress; // one value per frame
     int jobs = 1;
+    // When set (checked between frames), the render stops and Run throws HostError.
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 // Receives each finished frame, from the render threads, possibly several at once; the
@@ -42,7 +45,7 @@ public:
     // Creates the effect objects on the calling thread (the library is not called from two
     // threads at once), renders every frame and hands it to `sink`. The first failure (an
     // effect that cannot be created, a render that answers false, a sink that throws) stops
-    // the other threads and is thrown as HostError once all have ended.
+    // the other threads and is thrown as HostError once all have ended; so is a cancel.
     void Run(const RenderRequest& request, const FrameSink& sink,
              ProgressReporter* progress = nullptr);
 

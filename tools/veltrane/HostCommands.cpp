@@ -20,6 +20,7 @@
 #include "HostError.h"
 #include "HostMemory.h"
 #include "HostParams.h"
+#include "Interrupt.h"
 #include "ParamText.h"
 #include "PngIo.h"
 #include "ProgressReporter.h"
@@ -267,6 +268,7 @@ void RenderEffect(IEffectLibrary& library, const RenderOptions& options, std::os
     request.outgoing = &inputs.outgoing;
     request.incoming = &inputs.incoming;
     request.jobs = JobCount(options);
+    request.cancel = &InterruptRequested();
     if (writeFrames) {
         RenderFrameFiles(renderer, request, pattern, options.frames, out);
     }

@@ -7,6 +7,7 @@
 
 #include "HostCommands.h"
 #include "HostError.h"
+#include "Interrupt.h"
 #include "ModuleLoader.h"
 
 namespace {
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
     }
 
     try {
+        veltrane::host::InstallInterruptHandler();
         const ModuleLoader module(modulePath);
         if (list->parsed()) {
             veltrane::host::ListEffects(module.library(), std::cout);
@@ -85,6 +87,9 @@ int main(int argc, char** argv) {
             veltrane::host::RenderEffect(module.library(), options, std::cout);
         }
     } catch (const HostError& error) {
+        if (veltrane::host::InterruptRequested()) {
+            return Complain(error.what(), 130); // as a shell reports a Ctrl-C
+        }
         return Complain(error.what(), 1);
     } catch (const std::exception& error) {
         return Complain(std::string("unexpected failure: ") + error.what(), 1);

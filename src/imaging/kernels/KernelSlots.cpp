@@ -40,7 +40,7 @@ constexpr KernelSlots kSse2Slots{
     &ippiFilterColumn_8u_AC4R_sse2,
     &ippiYCbCr422ToRGB_8u_C2C3R_generic,
     &ippiRGBToYCbCr422_8u_C3C2R_generic,
-    &ippiWarpPerspective_8u_C4R_generic,
+    &ippiWarpPerspective_8u_C4R_sse2,
 };
 
 // Entries without AVX2 code of their own keep the SSE2 code.
@@ -54,7 +54,7 @@ constexpr KernelSlots kAvx2Slots{
     &ippiFilterColumn_8u_AC4R_avx2,
     kSse2Slots.yCbCr422ToRGB_8u_C2C3R,
     kSse2Slots.rgbToYCbCr422_8u_C3C2R,
-    kSse2Slots.warpPerspective_8u_C4R,
+    &ippiWarpPerspective_8u_C4R_avx2,
 };
 
 // Indexed by variant: SSE has no code of its own (generic), SSE3 none beyond SSE2.

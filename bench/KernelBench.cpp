@@ -1,0 +1,195 @@
+// Single-threaded imaging kernels on a 1920 x 1080 BGRA frame, once per kernel variant,
+// with a plain memcpy of the same frame in the same run as the yardstick. The glow's
+// blur is the pair of 217-tap tent filters that a 1080-line frame asks for.
+#include <benchmark/benchmark.h>
+
+#include "imaging/ImageBuffer.h"
+#include "imaging/ImageOps.h"
+#include "imaging/kernels/Filter.h"
+#include "imaging/kernels/KernelSlots.h"
+#include "imaging/kernels/Resize.h"
+#include "imaging/kernels/YCbCr422.h"
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace veltrane;
+using namespace veltrane::ipp;
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+constexpr int kGlowTaps = 217; // kernel length of a 1080-line glow
+constexpr int64_t kFrameBytes = int64_t(kWidth) * kHeight * 4;
+
+struct Variant {
+    const char* name;
+    int id;
+};
+
+const Variant kVariants[] = {{"generic", KernelGeneric}, {"sse2", KernelSse2},
+                            {"avx2", KernelAvx2}};
+
+bool Bind(benchmark::State& state, int variant) {
+    if (!SelectKernels(variant) || GetKernelVariant() != variant) {
+        state.SkipWithError("variant not available on this processor");
+        return false;
+    }
+    return true;
+}
+
+void FillRandom(ImageBuffer& image, uint32_t seed) {
+    std::mt19937 random(seed);
+    for (int y = 0; y < image.height; ++y) {
+        unsigned char* row = image.Row(y);
+        for (int i = 0; i < image.width * image.bytesPerPixel; ++i) {
+            row[i] = static_cast<unsigned char>(random());
+        }
+    }
+}
+
+ImageBuffer Frame(int width, int height, int bytesPerPixel, uint32_t seed) {
+    ImageBuffer image;
+    image.Allocate(width, height, bytesPerPixel, nullptr, 0);
+    FillRandom(image, seed);
+    return image;
+}
+
+void Memcpy(benchmark::State& state) {
+    std::vector<unsigned char> src(kFrameBytes, 1);
+    std::vector<unsigned char> dst(kFrameBytes, 2);
+    for (auto _ : state) {
+        std::memcpy(dst.data(), src.data(), src.size());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * kFrameBytes);
+}
+
+void Copy(benchmark::State& state, int variant) {
+    if (!Bind(state, variant)) {
+        return;
+    }
+    const ImageBuffer src = Frame(kWidth, kHeight, 4, 1);
+    ImageBuffer dst = Frame(kWidth, kHeight, 4, 2);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ImageOps().Copy(&src, &dst));
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * kFrameBytes);
+}
+
+// The glow's work images: F and G of (n + W) x (n + H), the image at (I, I), and the
+// blur result T.
+struct GlowImages {
+    std::vector<int> kernel;
+    int sum = 0;
+    int anchor = kGlowTaps / 2;
+    ImageBuffer f = Frame(kGlowTaps + kWidth, kGlowTaps + kHeight, 4, 3);
+    ImageBuffer g = Frame(kGlowTaps + kWidth, kGlowTaps + kHeight, 4, 4);
+    ImageBuffer t = Frame(kWidth, kHeight, 4, 5);
+
+    GlowImages() : kernel(kGlowTaps) {
+        const int half = (kGlowTaps + 1) / 2;
+        for (int i = 0; i < kGlowTaps; ++i) {
+            kernel[size_t(i)] = i < half ? i + 1 : kernel[size_t(kGlowTaps - 1 - i)];
+            sum += kernel[size_t(i)];
+        }
+    }
+    unsigned char* At(ImageBuffer& image, int x, int y) {
+        return image.Row(y) + intptr_t(x) * 4;
+    }
+    int Column() {
+        return ippiFilterColumn_8u_AC4R(At(f, anchor, anchor), f.rowBytes, At(g, anchor, anchor),
+                                        g.rowBytes, {kWidth, kHeight}, kernel.data(), kGlowTaps,
+                                        anchor, sum);
+    }
+    int Row() {
+        return ippiFilterRow_8u_AC4R(At(g, anchor, anchor), g.rowBytes, t.data, t.rowBytes,
+                                     {kWidth, kHeight}, kernel.data(), kGlowTaps, anchor, sum);
+    }
+};
+
+template <int Which> // 0 column, 1 row, 2 both
+void GlowFilter(benchmark::State& state, int variant) {
+    if (!Bind(state, variant)) {
+        return;
+    }
+    GlowImages glow;
+    for (auto _ : state) {
+        if (Which != 1) {
+            benchmark::DoNotOptimize(glow.Column());
+        }
+        if (Which != 0) {
+            benchmark::DoNotOptimize(glow.Row());
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * kFrameBytes);
+}
+
+void Yuv422ToRgb(benchmark::State& state, int variant) {
+    if (!Bind(state, variant)) {
+        return;
+    }
+    const ImageBuffer video = Frame(kWidth, kHeight, 2, 6);
+    ImageBuffer rgb = Frame(kWidth, kHeight, 3, 7);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ImageOps().Yuv422ToRgb(&video, &rgb));
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+}
+
+void RgbToYuv422(benchmark::State& state, int variant) {
+    if (!Bind(state, variant)) {
+        return;
+    }
+    const ImageBuffer rgb = Frame(kWidth, kHeight, 3, 8);
+    ImageBuffer video = Frame(kWidth, kHeight, 2, 9);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ImageOps().RgbToYuv422(&rgb, &video));
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+}
+
+void ResizeTo720(benchmark::State& state, int variant) {
+    if (!Bind(state, variant)) {
+        return;
+    }
+    const ImageBuffer src = Frame(kWidth, kHeight, 4, 10);
+    ImageBuffer dst = Frame(1280, 720, 4, 11);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ippiResize_8u_C4R(
+            src.data, {kWidth, kHeight}, src.rowBytes, {0, 0, kWidth, kHeight}, dst.data,
+            dst.rowBytes, {1280, 720}, 1280.0 / kWidth, 720.0 / kHeight, ResizeLinear));
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 1280 * 720);
+}
+
+int RegisterAll() {
+    benchmark::RegisterBenchmark("Memcpy/1920x1080x4", Memcpy)->Unit(benchmark::kMicrosecond);
+    for (const Variant& v : kVariants) {
+        const std::string suffix = std::string("/") + v.name;
+        const auto add = [&](const char* name, void (*fn)(benchmark::State&, int)) {
+            benchmark::RegisterBenchmark((std::string(name) + suffix).c_str(), fn, v.id)
+                ->Unit(benchmark::kMicrosecond);
+        };
+        add("ImageOpsCopy/1920x1080", &Copy);
+        add("GlowFilterColumn217/1920x1080", &GlowFilter<0>);
+        add("GlowFilterRow217/1920x1080", &GlowFilter<1>);
+        add("GlowFilterPair217/1920x1080", &GlowFilter<2>);
+        add("Yuv422ToRgb/1920x1080", &Yuv422ToRgb);
+        add("RgbToYuv422/1920x1080", &RgbToYuv422);
+        add("ResizeLinear/1920x1080to1280x720", &ResizeTo720);
+    }
+    return 0;
+}
+
+const int kRegistered = RegisterAll();
+
+} // namespace
