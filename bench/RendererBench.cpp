@@ -10,6 +10,7 @@
 #include "imaging/KernelSelector.h"
 #include "imaging/MemoryAllocator.h"
 #include "imaging/kernels/WarpPerspective.h"
+#include "render3d/BloomBrightener.h"
 #include "render3d/LinearLight.h"
 #include "render3d/Matrix4.h"
 #include "render3d/PRLumbrexEffect.h"
@@ -111,18 +112,41 @@ void BM_DrawMesh(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawMesh)->Args({20, 20})->Args({1, 60})->Unit(benchmark::kMillisecond);
 
+// One glow pass over a 1080p clip copy, as the effects run it at the middle of a
+// transition with fog 1 (radius 1080 x 0.2 = 216). Arguments: tone on, bloom on.
 void BM_GlowPass(benchmark::State& state) {
     Frame frame;
     MemoryAllocator allocator;
-    // Fog 1 at the middle of a transition: radius 1080 x 0.2 = 216.
-    PRLumbrexEffect glow(216, 0.5f, 1.0f, &allocator);
+    const float tone = state.range(0) != 0 ? 0.5f : 0.0f;
+    const float bloom = state.range(1) != 0 ? 1.0f : 0.0f;
+    PRLumbrexEffect glow(216, tone, bloom, &allocator);
     for (auto _ : state) {
         glow.Apply(&frame.image);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * kFrameBytes);
 }
-BENCHMARK(BM_GlowPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlowPass)
+    ->ArgNames({"tone", "bloom"})
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Unit(benchmark::kMillisecond);
+
+// The bloom's per-pixel step alone over a frame and its blur.
+void BM_BloomBrighten(benchmark::State& state) {
+    Frame frame;
+    Frame blur;
+    const BloomBrightener bloom(509, 0x00FFFFFFu);
+    for (auto _ : state) {
+        for (int y = 0; y < kFrameHeight; ++y) {
+            bloom.Row(frame.image.Row(y), blur.image.Row(y), kFrameWidth);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * kFrameBytes);
+}
+BENCHMARK(BM_BloomBrighten)->Unit(benchmark::kMillisecond);
 
 void BM_FullFrameFaceWithGlow(benchmark::State& state) {
     Scene scene;

@@ -10,6 +10,7 @@
 #include "imaging/kernels/CopyReplicateBorder.h"
 #include "imaging/kernels/Filter.h"
 #include "imaging/kernels/IppStatus.h"
+#include "render3d/BloomBrightener.h"
 
 namespace veltrane {
 namespace {
@@ -24,21 +25,11 @@ constexpr float kToneShare = 0.6f; // b = 0.6 * toneAmount, and the curve's c
 constexpr float kToneDepth = 0.8f; // d: depth of the sine
 constexpr double kToneWeightDivisor = 356.0;
 
-// Blurred-luma gain past which every result saturates: a blurred luma of 1 already gives
-// U >= 4096, beyond any byte, and a blurred luma of 0 gives U = 0 whatever the gain. Capping
-// the gain there changes no result and keeps every product below 2^28.
-constexpr int32_t kMaxBloomGain = 1 << 20;
-
 // The platform filters accumulate in 32 bits and refuse a kernel whose sums could overflow:
 // 255 x the tap sum plus half the divisor (the same sum) must stay within 2^31 - 1. A tent
 // of more than about 5800 taps therefore cannot be run.
 constexpr bool FiltersAccept(int64_t tapSum) {
     return 255 * tapSum + tapSum / 2 <= int64_t{2147483647};
-}
-
-// 76/256, 149/256, 30/256 of red, green, blue: an integer luma 0..255.
-inline int32_t Luma(const unsigned char* p) {
-    return (76 * p[2] + 149 * p[1] + 30 * p[0]) >> 8;
 }
 
 // Sum of the tent kernel of n taps: 1, 2, ... rising to the middle and mirrored.
@@ -59,15 +50,12 @@ double ToneCurve(double brightness, float frequency, float b, float d, float e) 
     return (0.5 * (1.0 + double(d) * wave) + brightness) * double(b * 256.0f);
 }
 
-// A tone result truncated and limited to a byte; NaN gives 0.
+// A tone result truncated and limited to a byte; NaN gives 0. Written as two selects so
+// the compiler can use min/max instead of branches in the per-pixel loop.
 inline unsigned char ToByte(double x) {
-    if (!(x > 0.0)) {
-        return 0;
-    }
-    if (x >= 255.0) {
-        return 255;
-    }
-    return static_cast<unsigned char>(static_cast<int32_t>(x));
+    const double low = x > 0.0 ? x : 0.0;
+    const double clamped = low < 255.0 ? low : 255.0;
+    return static_cast<unsigned char>(static_cast<int32_t>(clamped));
 }
 
 // a * v + weight * curve for one channel. The product of a single-precision factor and a
@@ -190,35 +178,13 @@ struct ToneTables {
     double lift[3][766]; // weight * curve(sum), blue, green, red
 };
 
-// Per pixel p of the image and q of the blur: where the blurred luma scaled by gain/256 (U)
-// exceeds the pixel's own luma (S), the colour rises by (U - S) x cap / 256 per channel;
-// channels are capped, and alpha becomes max(alpha, U) capped at 255. Integer arithmetic
-// with shifts by 8 throughout; the result goes straight back into the image.
-struct Brightening {
-    int32_t gain;
-    int32_t capBlue, capGreen, capRed;
-
-    void Row(unsigned char* p, const unsigned char* q, int32_t width) const {
-        for (int32_t x = 0; x < width; ++x, p += 4, q += 4) {
-            const int32_t own = Luma(p);
-            const int32_t lift = (Luma(q) * gain) >> 8;
-            const int32_t delta = std::max(lift - own, 0);
-            const int32_t blue = std::min(capBlue, p[0] + ((delta * capBlue) >> 8));
-            const int32_t green = std::min(capGreen, p[1] + ((delta * capGreen) >> 8));
-            const int32_t red = std::min(capRed, p[2] + ((delta * capRed) >> 8));
-            const int32_t alpha = std::min(255, std::max<int32_t>(p[3], lift));
-            p[0] = static_cast<unsigned char>(blue);
-            p[1] = static_cast<unsigned char>(green);
-            p[2] = static_cast<unsigned char>(red);
-            p[3] = static_cast<unsigned char>(alpha);
-        }
-    }
-};
-
 // The bloom's gain k: the integer part of strength x 380 (a single-precision product).
 int32_t BloomGain(float strength) {
+    // Past 2^20 every result saturates (see BloomBrightener), so larger gains are held
+    // there, which also keeps the conversion in range.
     const float scaled = strength * 380.0f;
-    return scaled >= float(kMaxBloomGain) ? kMaxBloomGain : static_cast<int32_t>(scaled);
+    return scaled >= float(BloomBrightener::kMaxGain) ? BloomBrightener::kMaxGain
+                                                      : static_cast<int32_t>(scaled);
 }
 
 // The tone pass steps rows by rowPixels x 4 bytes.
@@ -250,9 +216,7 @@ void PRLumbrexEffect::Apply(ImageBuffer* image) {
         const int32_t w = std::min(image->width, blur.width);
         const int32_t h = std::min(image->height, blur.height);
         if (TentBlur(*image, w, h, radius, allocator, &blur)) {
-            const Brightening bloom{
-                BloomGain(strength), static_cast<int32_t>((colour >> 16) & 0xFFu),
-                static_cast<int32_t>((colour >> 8) & 0xFFu), static_cast<int32_t>(colour & 0xFFu)};
+            const BloomBrightener bloom(BloomGain(strength), colour);
             // Bloom and tone run row by row while the row is in cache. Each tone row lies
             // wholly before the next bloom row, so the bytes come out as from two passes.
             if (tone) {

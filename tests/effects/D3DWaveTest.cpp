@@ -114,8 +114,8 @@ TEST_F(D3DWaveRenderTest, TheEdgesOfTheTransitionShowTheHostFrames) {
         bool reverse;
         bool showsOutgoing;
     };
-    const Case cases[] = {{0.0, false, true}, {-0.5, false, true}, {1.0, false, false},
-                          {1.5, false, false}, {0.0, true, true},  {1.0, true, false}};
+    const Case cases[] = {{0.0, false, true},  {-0.5, false, true}, {1.0, false, false},
+                          {1.5, false, false}, {0.0, true, true},   {1.0, true, false}};
     // Hosts hand all three frames in one row order; here bottom-up rows with padding.
     test::TestFrame from(64, 48, 8, /*bottomUp=*/true);
     test::TestFrame to(64, 48, 4, /*bottomUp=*/true);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "imaging/MemoryAllocator.h"
@@ -130,7 +131,7 @@ public:
             sum_ += kernel_.back();
         }
         const float s = 1.5f * std::sqrt(bloomAmount * 0.8f);
-        gain_ = int(s * 380.0f);
+        gain_ = int64_t(s * 380.0f);
 
         std::vector<Bgra> area(size_t(size_w_) * size_h_);
         for (int y = 0; y < h_; ++y)
@@ -150,12 +151,13 @@ public:
     Bgra Expected(const Bgra& p, int x, int y) const {
         const Bgra& q = blur_[size_t(y) * w_ + x];
         const int own = (76 * p.r + 149 * p.g + 30 * p.b) >> 8;
-        const int lift = (((76 * q.r + 149 * q.g + 30 * q.b) >> 8) * gain_) >> 8;
-        auto channel = [&](int v) {
-            return uint8_t(own < lift ? std::min(255, v + (((lift - own) * 255) >> 8)) : v);
+        const int64_t lift = (((76 * q.r + 149 * q.g + 30 * q.b) >> 8) * gain_) >> 8;
+        auto channel = [&](int64_t v) {
+            return uint8_t(own < lift ? std::min<int64_t>(255, v + (((lift - own) * 255) >> 8))
+                                      : v);
         };
         return {channel(p.b), channel(p.g), channel(p.r),
-                uint8_t(std::min(255, std::max<int>(p.a, lift)))};
+                uint8_t(std::min<int64_t>(255, std::max<int64_t>(p.a, lift)))};
     }
 
 private:
@@ -193,7 +195,7 @@ private:
     int w_, h_, n_, inset_, size_w_, size_h_;
     std::vector<int> kernel_;
     int sum_ = 0;
-    int gain_ = 0;
+    int64_t gain_ = 0;
     std::vector<Bgra> blur_;
 };
 
@@ -234,7 +236,23 @@ INSTANTIATE_TEST_SUITE_P(Shapes, GlowBloom,
                                            BloomCase{3, 3, 1, 1.0f, 5},   // edge replication
                                            BloomCase{2, 7, 5, 0.8f, 6},
                                            BloomCase{40, 3, 11, 0.3f, 7},
-                                           BloomCase{64, 48, 20, 1.0f, 8}));
+                                           BloomCase{64, 48, 20, 1.0f, 8},
+                                           BloomCase{21, 7, 1, 3.0f, 9},    // gain 883
+                                           BloomCase{33, 9, 2, 400.0f, 10}, // gain 10196
+                                           BloomCase{17, 6, 3, 1e12f, 11}), // gain held
+                         [](const auto& info) {
+                             const BloomCase& c = info.param;
+                             // Appended piece by piece: GCC 12 misreports "lit" + string.
+                             std::string name = "W";
+                             name += std::to_string(c.width);
+                             name += "H";
+                             name += std::to_string(c.height);
+                             name += "R";
+                             name += std::to_string(c.radius);
+                             name += "Seed";
+                             name += std::to_string(c.seed);
+                             return name;
+                         });
 
 TEST_F(Glow, OneTapAndALowGainOnlyRaiseAlphaInside) {
     // Bloom 0.2: strength 1.5 * sqrt(0.16) = 0.6, gain 228 < 256, so away from the two

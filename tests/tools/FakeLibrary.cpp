@@ -168,7 +168,7 @@ bool FakeEffect::Render(IRenderHost* host, const FrameDesc* outgoing, const Fram
 }
 
 IVideoEffect* FakeLibrary::CreateEffect(int index) noexcept {
-    if (index < 0 || index >= effectCount_) {
+    if (index < 0 || index >= effectCount_ || missing.count(index) != 0) {
         return nullptr;
     }
     ++created;

@@ -59,6 +59,7 @@ public:
     double failAtProgress = -1.0; // a render at exactly this progress answers false
     bool drawOddFrames = true;    // false: renders with byte 0 odd leave the destination alone
     bool presetValuesMissing = false;
+    std::set<int> missing; // indexes below the count that answer null, as in a partial table
 
     // What happened.
     std::atomic<int> created{0};

@@ -121,7 +121,7 @@ TEST_F(HostParamsTest, NamesThatMatchTwoParametersMustBeGivenByIndex) {
     EXPECT_THROW(params.FindParam("  深度"), HostError);
 }
 
-TEST(EffectCatalogTest, ListsUntilTheFirstNullAndFindsByNameOrIndex) {
+TEST(EffectCatalogTest, ListsEveryEffectAndFindsByNameOrIndex) {
     FakeLibrary empty(0);
     EXPECT_TRUE(EffectCatalog(empty).entries().empty());
     EXPECT_THROW(EffectCatalog(empty).Find("0"), HostError);
@@ -136,6 +136,23 @@ TEST(EffectCatalogTest, ListsUntilTheFirstNullAndFindsByNameOrIndex) {
     for (const char* bad : {"3", "Fake", "-1", ""}) {
         EXPECT_THROW(catalog.Find(bad), HostError) << bad;
     }
+}
+
+TEST(EffectCatalogTest, APartlyBuiltTableListsWhatItHas) {
+    FakeLibrary partial(9);
+    partial.missing = {0, 1, 2, 3, 4, 5, 6};
+    const EffectCatalog catalog(partial);
+    ASSERT_EQ(catalog.entries().size(), 2u);
+    EXPECT_EQ(catalog.entries()[0].index, 7);
+    EXPECT_EQ(catalog.Find("8").index, 8);
+    EXPECT_THROW(catalog.Find("3"), HostError);
+
+    // The table ends after a long enough run of nulls.
+    FakeLibrary far(EffectCatalog::kEndGap + 2);
+    for (int i = 0; i <= EffectCatalog::kEndGap; ++i) {
+        far.missing.insert(i);
+    }
+    EXPECT_TRUE(EffectCatalog(far).entries().empty());
 }
 
 } // namespace

@@ -195,13 +195,15 @@ void DescribeEffect(IEffectLibrary& library, const std::string& key, std::ostrea
     out << effect.name << " (effect " << entry.index << ", flags " << effect.flags << ")\n";
     out << "\nParameters (--set NAME=VALUE or INDEX=VALUE, in the displayed units):\n";
     int nameWidth = 4;
+    int rangeWidth = 0;
     for (const ParamDesc& param : effect.params) {
         nameWidth = std::max(nameWidth, DisplayWidth(param.name));
+        rangeWidth = std::max(rangeWidth, DisplayWidth(RangeText(param)));
     }
     for (const ParamDesc& param : effect.params) {
         out << (param.index < 10 ? "   " : "  ") << param.index << "  "
             << Padded(param.name, nameWidth) << "  " << Padded(ParamTypeName(param.type), 6) << "  "
-            << RangeText(param) << "  [default " << DefaultText(param) << "]\n";
+            << Padded(RangeText(param), rangeWidth) << "  [default " << DefaultText(param) << "]\n";
     }
     if (effect.params.empty()) {
         out << "  none\n";

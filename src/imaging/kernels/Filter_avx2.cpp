@@ -1,5 +1,6 @@
-// AVX2 row and column filters. The same running sums as the SSE2 code (see there for why
-// the single-precision division is exact), eight 32-bit lanes at a time: the column
+// AVX2 row and column filters. The same running sums as the SSE2 code, and the same
+// division by multiplication with a single-precision reciprocal (see there for why it is
+// exact below 2^22), eight 32-bit lanes at a time: the column
 // filter walks 32-byte chunks of a strip, the row filter runs two rows side by side, one
 // in each 128-bit half. Kernels that are not tents, or whose sums could reach 2^24, take
 // the generic code. No vector constant lives at namespace scope: nothing here may run
@@ -18,8 +19,8 @@ namespace veltrane::ipp {
 
 namespace {
 
-constexpr int64_t kExactFloatLimit = int64_t(1) << 24;
-constexpr int kStripPixels = 128;
+constexpr int64_t kExactFloatLimit = int64_t(1) << 22;
+constexpr int kStripPixels = 512;
 constexpr int kStripLanes = kStripPixels * 4; // one 32-bit lane per byte, alpha included
 
 inline __m128i Load16(const unsigned char* p) {
@@ -48,20 +49,20 @@ inline void StorePixel(unsigned char* p, __m128i v) {
 
 inline __m128i PixelLanes(const unsigned char* p) { return _mm_cvtepu8_epi32(LoadPixel(p)); }
 
-// (s + half) / divisor, truncated, for 32-bit sums.
+// (s + divisor / 2) / divisor, truncated, for 32-bit sums: trunc((s + d/2 + 0.5) * (1/d)).
 struct Divider {
-    int half;
-    float divisor;
+    float offset;
+    float reciprocal;
+
+    explicit Divider(int d) : offset(float(d / 2) + 0.5f), reciprocal(1.0f / float(d)) {}
 
     __m256i operator()(__m256i s) const {
-        const __m256 q = _mm256_div_ps(_mm256_cvtepi32_ps(_mm256_add_epi32(s, _mm256_set1_epi32(half))),
-                                       _mm256_set1_ps(divisor));
-        return _mm256_cvttps_epi32(q);
+        const __m256 x = _mm256_add_ps(_mm256_cvtepi32_ps(s), _mm256_set1_ps(offset));
+        return _mm256_cvttps_epi32(_mm256_mul_ps(x, _mm256_set1_ps(reciprocal)));
     }
     __m128i operator()(__m128i s) const {
-        const __m128 q = _mm_div_ps(_mm_cvtepi32_ps(_mm_add_epi32(s, _mm_set1_epi32(half))),
-                                    _mm_set1_ps(divisor));
-        return _mm_cvttps_epi32(q);
+        const __m128 x = _mm_add_ps(_mm_cvtepi32_ps(s), _mm_set1_ps(offset));
+        return _mm_cvttps_epi32(_mm_mul_ps(x, _mm_set1_ps(reciprocal)));
     }
 };
 
@@ -103,49 +104,57 @@ inline void SecondDifference(const unsigned char* r0, const unsigned char* ra,
     }
 }
 
+// Column strips are walked row by row with their running sums in arrays. A strip of
+// 512 pixels keeps those arrays (24 KiB) in the first-level cache and reads each source
+// row in 2 KiB runs, which the prefetchers follow; the rows it reads again a and b rows
+// later are still in the second-level cache.
 void ColumnTentStrip(const unsigned char* top, int srcStep, unsigned char* dst, int dstStep,
-                     int pixels, int height, int n, TentShape tent, const Divider& divide,
-                     int divisor) {
-    alignas(32) int32_t t[kStripLanes];
+                     int pixels, int height, int n, TentShape tent, const Divider& divide) {
+    // T is kept in single precision with the rounding offset d/2 + 0.5 added in: every value
+    // it takes is below 2^22 plus that half, so the additions are exact and each output is
+    // one multiplication and one truncation.
+    alignas(32) float tf[kStripLanes];
     alignas(32) int32_t d[kStripLanes];
     alignas(32) int32_t b[kStripLanes];
     const int lanes = pixels * 4;
     const int vectorLanes = lanes & ~31; // whole 32-byte chunks
     const auto row = [&](int r) { return top + intptr_t(r) * srcStep; };
 
-    // B(0) over the first b rows, then T(0) = B(0) + ... + B(a - 1) by stepping B down.
+    // B(0) over the first b rows, then T(0) = B(0) + ... + B(a - 1) by stepping B down,
+    // and D(0) = B(a) - B(0).
     std::fill(b, b + lanes, 0);
-    std::fill(t, t + lanes, 0);
     for (int r = 0; r < tent.b; ++r) {
         const unsigned char* p = row(r);
         for (int i = 0; i < lanes; ++i) {
             b[i] += p[i];
         }
     }
+    std::fill(d, d + lanes, 0);
+    for (int i = 0; i < lanes; ++i) {
+        d[i] -= b[i];
+    }
+    std::fill(tf, tf + lanes, 0.0f);
     for (int k = 0; k < tent.a; ++k) {
-        const unsigned char* leaving = row(k);
-        const unsigned char* entering = row(k + tent.b);
         for (int i = 0; i < lanes; ++i) {
-            t[i] += b[i];
+            tf[i] += float(b[i]); // exact: every partial sum of T is below 2^22
         }
         // B(k + 1) is needed for T(0) while k + 1 < a, and B(a) for D(0) when height > 1.
         if (k + 1 < tent.a || height > 1) {
+            const unsigned char* entering = row(k + tent.b);
+            const unsigned char* leaving = row(k);
             for (int i = 0; i < lanes; ++i) {
                 b[i] += entering[i] - leaving[i];
             }
         }
     }
-    // D(0) = B(a) - B(0); B(0) is recomputed from the first b rows.
-    if (height > 1) {
-        std::copy(b, b + lanes, d);
-        for (int r = 0; r < tent.b; ++r) {
-            const unsigned char* p = row(r);
-            for (int i = 0; i < lanes; ++i) {
-                d[i] -= p[i];
-            }
-        }
+    for (int i = 0; i < lanes; ++i) {
+        d[i] = height > 1 ? d[i] + b[i] : 0;
+        tf[i] += divide.offset;
     }
 
+    const __m256 reciprocal = _mm256_set1_ps(divide.reciprocal);
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    const __m256i alpha = _mm256_set1_epi32(int(0xFF000000u));
     for (int y = 0; y < height; ++y) {
         unsigned char* out = dst + intptr_t(y) * dstStep;
         const bool stepT = y + 1 < height;
@@ -156,21 +165,25 @@ void ColumnTentStrip(const unsigned char* top, int srcStep, unsigned char* dst, 
         const unsigned char* rn = row(y + n + 1);
         int i = 0;
         for (; i < vectorLanes; i += 32) {
-            __m256i tv[4], dv[4];
+            __m256 tv[4];
+            __m256i q[4];
             for (int k = 0; k < 4; ++k) {
-                tv[k] = _mm256_load_si256(reinterpret_cast<const __m256i*>(t + i + 8 * k));
-                dv[k] = _mm256_load_si256(reinterpret_cast<const __m256i*>(d + i + 8 * k));
+                tv[k] = _mm256_load_ps(tf + i + 8 * k);
+                q[k] = _mm256_cvttps_epi32(_mm256_mul_ps(tv[k], reciprocal));
             }
-            const __m256i bytes =
-                PackChunk(divide(tv[0]), divide(tv[1]), divide(tv[2]), divide(tv[3]));
+            const __m256i bytes = _mm256_permutevar8x32_epi32(
+                _mm256_packus_epi16(_mm256_packs_epi32(q[0], q[1]),
+                                    _mm256_packs_epi32(q[2], q[3])),
+                order);
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
-                                KeepAlpha(bytes, Load32(out + i)));
+                                _mm256_blendv_epi8(bytes, Load32(out + i), alpha));
             if (!stepT) {
                 continue;
             }
+            __m256i dv[4];
             for (int k = 0; k < 4; ++k) {
-                _mm256_store_si256(reinterpret_cast<__m256i*>(t + i + 8 * k),
-                                   _mm256_add_epi32(tv[k], dv[k]));
+                dv[k] = _mm256_load_si256(reinterpret_cast<const __m256i*>(d + i + 8 * k));
+                _mm256_store_ps(tf + i + 8 * k, _mm256_add_ps(tv[k], _mm256_cvtepi32_ps(dv[k])));
             }
             if (!stepD) {
                 continue;
@@ -184,10 +197,11 @@ void ColumnTentStrip(const unsigned char* top, int srcStep, unsigned char* dst, 
         }
         for (; i < lanes; ++i) { // the last pixels of a strip that is not 8 pixels wide
             if ((i & 3) != 3) {
-                out[i] = RoundFiltered(t[i], divisor);
+                const int q = int(tf[i] * divide.reciprocal);
+                out[i] = static_cast<unsigned char>(q > 255 ? 255 : q);
             }
             if (stepT) {
-                t[i] += d[i];
+                tf[i] += float(d[i]);
             }
             if (stepD) {
                 d[i] += rn[i] - ra[i] - rb[i] + r0[i];
@@ -199,12 +213,11 @@ void ColumnTentStrip(const unsigned char* top, int srcStep, unsigned char* dst, 
 void ColumnTent(const unsigned char* src, int srcStep, unsigned char* dst, int dstStep,
                 IppiSize roi, int n, int anchor, int divisor) {
     const TentShape tent = TentShapeOf(n);
-    const Divider divide{divisor / 2, float(divisor)};
+    const Divider divide(divisor);
     const unsigned char* top = src - intptr_t(anchor) * srcStep;
     for (int x = 0; x < roi.width; x += kStripPixels) {
-        const int pixels = std::min(kStripPixels, roi.width - x);
-        ColumnTentStrip(top + intptr_t(x) * 4, srcStep, dst + intptr_t(x) * 4, dstStep, pixels,
-                        roi.height, n, tent, divide, divisor);
+        ColumnTentStrip(top + intptr_t(x) * 4, srcStep, dst + intptr_t(x) * 4, dstStep,
+                        std::min(kStripPixels, roi.width - x), roi.height, n, tent, divide);
     }
 }
 
@@ -308,7 +321,7 @@ void RowTentPair(const unsigned char* in0, const unsigned char* in1, unsigned ch
 void RowTent(const unsigned char* src, int srcStep, unsigned char* dst, int dstStep,
              IppiSize roi, int n, int anchor, int divisor) {
     const TentShape tent = TentShapeOf(n);
-    const Divider divide{divisor / 2, float(divisor)};
+    const Divider divide(divisor);
     const auto in = [&](int y) { return src + intptr_t(y) * srcStep - intptr_t(anchor) * 4; };
     const auto out = [&](int y) { return dst + intptr_t(y) * dstStep; };
     int y = 0;

@@ -1,8 +1,10 @@
-// SSE2 row and column filters. Tent kernels run on vectors of 32-bit running sums; the
-// final division is a single-precision division, which is exact here: every dividend
-// s + d/2 and the divisor d stay below 2^24, so the quotient's rounding error is below
-// 1/d and cannot carry it across a whole number before truncation. Kernels whose sums
-// could reach 2^24, and kernels that are not tents, take the generic code.
+// SSE2 row and column filters. Tent kernels run on vectors of 32-bit running sums. The
+// final division by d is a single-precision multiplication: q = trunc((s + d/2 + 0.5) * r)
+// with r = 1/d rounded to float. It is exact while every s + d/2 stays below 2^22: the
+// true value (s + d/2 + 0.5) / d lies at least 0.5/d inside the interval (q, q + 1), and
+// the two roundings (of r and of the product) move it by less than 2^-23 of itself, which
+// for a dividend below 2^22 is less than 0.5/d. Kernels whose sums could reach that
+// bound, and kernels that are not tents, take the generic code.
 #include "imaging/kernels/Filter.h"
 
 #include "imaging/kernels/FilterInternal.h"
@@ -17,7 +19,7 @@ namespace veltrane::ipp {
 
 namespace {
 
-constexpr int64_t kExactFloatLimit = int64_t(1) << 24;
+constexpr int64_t kExactFloatLimit = int64_t(1) << 22;
 constexpr int kStripPixels = 128;
 constexpr int kStripLanes = kStripPixels * 4; // one 32-bit lane per byte, alpha included
 
@@ -67,15 +69,16 @@ inline void SecondDifference(const unsigned char* r0, const unsigned char* ra,
                        _mm_add_epi16(_mm_unpackhi_epi8(va, zero), _mm_unpackhi_epi8(vb, zero)));
 }
 
-// (s + half) / divisor, truncated, for four 32-bit sums.
+// (s + divisor / 2) / divisor, truncated, for four 32-bit sums (see the top of the file).
 struct Divider {
-    __m128i half;
-    __m128 divisor;
+    __m128 offset;
+    __m128 reciprocal;
 
-    explicit Divider(int d) : half(_mm_set1_epi32(d / 2)), divisor(_mm_set1_ps(float(d))) {}
+    explicit Divider(int d)
+        : offset(_mm_set1_ps(float(d / 2) + 0.5f)), reciprocal(_mm_set1_ps(1.0f / float(d))) {}
 
     __m128i operator()(__m128i s) const {
-        return _mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(_mm_add_epi32(s, half)), divisor));
+        return _mm_cvttps_epi32(_mm_mul_ps(_mm_add_ps(_mm_cvtepi32_ps(s), offset), reciprocal));
     }
 };
 

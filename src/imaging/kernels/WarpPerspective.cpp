@@ -137,7 +137,14 @@ void SetSource(WarpPlan& plan, const unsigned char* src, int srcStep, int x0, in
                int y1) {
     plan.src = src;
     plan.srcStep = srcStep;
-    plan.uMin = x0, plan.uMax = x1, plan.vMin = y0, plan.vMax = y1;
+    // Positions are handled in 1/128 pixels from here on; scaling by a power of two is
+    // exact, so this is the same as scaling each clamped position.
+    for (int k = 0; k < 3; ++k) {
+        plan.inv[0][k] *= kFracScale;
+        plan.inv[1][k] *= kFracScale;
+    }
+    plan.uMin = x0 * kFracScale, plan.uMax = x1 * kFracScale;
+    plan.vMin = y0 * kFracScale, plan.vMax = y1 * kFracScale;
     plan.xiMax = x1 > x0 ? x1 - 1 : x0;
     plan.yiMax = y1 > y0 ? y1 - 1 : y0;
     plan.dxBytes = x1 > x0 ? 4 : 0;

@@ -66,12 +66,12 @@ static inline RowOrigin RowStart(const WarpPlan& p, int y) {
             p.inv[2][1] * yd + p.inv[2][2]};
 }
 
-// Clamp (written so a NaN takes `lo`, exactly like the vector max/min instructions
-// with the value first), then round to 1/128 pixel.
+// A position in 1/128 pixels: clamped (written so a NaN takes `lo`, exactly like the
+// vector max/min instructions with the value first), then rounded half up.
 static inline int FixedCoord(double c, double lo, double hi) {
     c = c > lo ? c : lo;
     c = c < hi ? c : hi;
-    return static_cast<int>(c * kFracScale + 0.5);
+    return static_cast<int>(c + 0.5);
 }
 
 // The footprint of one sample: byte offset of its top-left pixel and the two fractions.

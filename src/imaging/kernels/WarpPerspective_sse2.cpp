@@ -79,10 +79,9 @@ static inline __m128i FixedPair(const Lanes& l, int x) {
     __m128d v = _mm_mul_pd(bigV, rw);
     u = _mm_min_pd(_mm_max_pd(u, l.uMin), l.uMax);
     v = _mm_min_pd(_mm_max_pd(v, l.vMin), l.vMax);
-    const __m128d scale = _mm_set1_pd(warp::kFracScale);
     const __m128d half = _mm_set1_pd(0.5);
-    const __m128i fu = _mm_cvttpd_epi32(_mm_add_pd(_mm_mul_pd(u, scale), half));
-    const __m128i fv = _mm_cvttpd_epi32(_mm_add_pd(_mm_mul_pd(v, scale), half));
+    const __m128i fu = _mm_cvttpd_epi32(_mm_add_pd(u, half));
+    const __m128i fv = _mm_cvttpd_epi32(_mm_add_pd(v, half));
     return _mm_unpacklo_epi64(fu, fv);
 }
 

@@ -6,6 +6,7 @@
 #include "imaging/kernels/KernelSlots.h"
 #include "imaging/kernels/KernelTestImage.h"
 
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -233,6 +234,29 @@ TEST_P(FilterVariantTest, GlowSizedTentGivesTheGenericBytes) {
         ASSERT_EQ(expected.Run(Public(column)), ippStsNoErr);
         ASSERT_EQ(actual.Run(column ? GetParam().column : GetParam().row), ippStsNoErr);
         EXPECT_EQ(actual.dst.Bytes(), expected.dst.Bytes()) << (column ? "column" : "row");
+    }
+}
+
+TEST_P(FilterVariantTest, FlatImagesStayFlat) {
+    // Every sum is then an exact multiple of the divisor, the case where a division by
+    // an approximate reciprocal would fall one short.
+    for (const int n : {3, 10, 217}) {
+        const auto kernel = TentKernel(n);
+        for (int value = 0; value < 256; ++value) {
+            for (const bool column : {true, false}) {
+                FilterProblem p(column, 13, 3, kernel, n / 2, Sum(kernel), 0);
+                for (int y = 0; y < p.src.Height(); ++y) {
+                    std::memset(p.src.At(0, y), value, size_t(p.src.Width()) * 4);
+                }
+                ASSERT_EQ(p.Run(column ? GetParam().column : GetParam().row), ippStsNoErr);
+                for (int y = 0; y < 3; ++y) {
+                    for (int x = 0; x < 13; ++x) {
+                        ASSERT_EQ(p.dst.At(x, y)[0], value) << "n " << n << " at " << x << ","
+                                                            << y << (column ? " column" : " row");
+                    }
+                }
+            }
+        }
     }
 }
 
