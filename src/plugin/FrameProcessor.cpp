@@ -25,6 +25,22 @@ int InterpolationForMode(int mode) {
     }
 }
 
+// Views of a source and a destination frame with their own formats; false when either
+// record is missing.
+struct FramePair {
+    ImageBuffer from;
+    ImageBuffer to;
+
+    bool Wrap(const FrameDesc* src, const FrameDesc* dst) {
+        if (src == nullptr || dst == nullptr) {
+            return false;
+        }
+        from.WrapFrame(src);
+        to.WrapFrame(dst);
+        return true;
+    }
+};
+
 } // namespace
 
 HRESULT FrameProcessor::QueryInterface(const IID& iid, void** out) noexcept {
@@ -67,14 +83,11 @@ bool FrameProcessor::Resize(const FrameDesc* src, FrameDesc* dst, int mode) noex
 }
 
 bool FrameProcessor::SwapByteOrder(const FrameDesc* src, FrameDesc* dst) noexcept {
-    if (src == nullptr || dst == nullptr) {
+    FramePair frames;
+    if (!frames.Wrap(src, dst)) {
         return false;
     }
-    ImageBuffer from;
-    ImageBuffer to;
-    from.WrapFrame(src);
-    to.WrapFrame(dst);
-    return ImageOps().SwapByteOrder(&from, &to);
+    return ImageOps().SwapByteOrder(&frames.from, &frames.to);
 }
 
 bool FrameProcessor::GrowIntermediate(int width, int height) {
@@ -101,13 +114,12 @@ ImageBuffer FrameProcessor::IntermediateView(int width, int height) const {
 
 bool FrameProcessor::Yuv422ToBgra(const FrameDesc* src, FrameDesc* dst, unsigned char alpha,
                                   uint32_t) noexcept {
-    if (src == nullptr || dst == nullptr) {
+    FramePair frames;
+    if (!frames.Wrap(src, dst)) {
         return false;
     }
-    ImageBuffer from;
-    ImageBuffer to;
-    from.WrapFrame(src);
-    to.WrapFrame(dst);
+    ImageBuffer& from = frames.from;
+    ImageBuffer& to = frames.to;
     if (!GrowIntermediate(from.width, from.height)) {
         return false;
     }
@@ -117,13 +129,12 @@ bool FrameProcessor::Yuv422ToBgra(const FrameDesc* src, FrameDesc* dst, unsigned
 }
 
 bool FrameProcessor::BgraToYuv422(const FrameDesc* src, FrameDesc* dst, uint32_t) noexcept {
-    if (src == nullptr || dst == nullptr) {
+    FramePair frames;
+    if (!frames.Wrap(src, dst)) {
         return false;
     }
-    ImageBuffer from;
-    ImageBuffer to;
-    from.WrapFrame(src);
-    to.WrapFrame(dst);
+    ImageBuffer& from = frames.from;
+    ImageBuffer& to = frames.to;
     if (!GrowIntermediate(to.width, to.height)) {
         return false;
     }

@@ -52,8 +52,8 @@ constexpr KernelSlots kAvx2Slots{
     kSse2Slots.resize_8u_C4R,
     &ippiFilterRow_8u_AC4R_avx2,
     &ippiFilterColumn_8u_AC4R_avx2,
-    kSse2Slots.yCbCr422ToRGB_8u_C2C3R,
-    kSse2Slots.rgbToYCbCr422_8u_C3C2R,
+    &ippiYCbCr422ToRGB_8u_C2C3R_avx2,
+    &ippiRGBToYCbCr422_8u_C3C2R_avx2,
     &ippiWarpPerspective_8u_C4R_avx2,
 };
 

@@ -40,4 +40,9 @@ int ippiYCbCr422ToRGB_8u_C2C3R_generic(const unsigned char* src, int srcStep, un
                                        int dstStep, IppiSize roi);
 int ippiRGBToYCbCr422_8u_C3C2R_generic(const unsigned char* src, int srcStep, unsigned char* dst,
                                        int dstStep, IppiSize roi);
+int ippiYCbCr422ToRGB_8u_C2C3R_avx2(const unsigned char* src, int srcStep, unsigned char* dst,
+                                    int dstStep, IppiSize roi);
+int ippiRGBToYCbCr422_8u_C3C2R_avx2(const unsigned char* src, int srcStep, unsigned char* dst,
+                                    int dstStep, IppiSize roi);
+
 } // namespace veltrane::ipp
