@@ -27,8 +27,11 @@ public:
 
     // One pixel of the tone pass; src and dst may be the same pixel. weights are for red,
     // green and blue. Alpha is copied; each colour byte v becomes
-    // clamp(trunc(a * v + weight * f), 0, 255), f the tone curve of the pixel's mean
-    // brightness (see the source).
+    // clamp(trunc(a * v + weight * f), 0, 255) with
+    //   L = (blue + green + red) / 768, F1 = (6c + 1) * 2 * 3.1415 (rounded to float),
+    //   f = (0.5 * (1 + d * sin(L * F1 + e * 3.1415 * 2)) + L) * (b * 256).
+    // The apply pass gives the same bytes with a = 1 - 0.6 toneAmount, b = 0.6 toneAmount,
+    // c = 0.6, d = 0.8, e = toneAmount and weights 255/356.
     static void TonePixel(const unsigned char src[4], unsigned char dst[4], const float weights[3],
                           float a, float b, float c, float d, float e);
 

@@ -79,8 +79,11 @@ TEST(ImageOpsTest, CopyTakesFormatsZeroAndOneOnly) {
             continue;
         }
         for (int y = 0; y < 6; ++y) {
-            const bool inside = y < 4;
-            EXPECT_EQ(std::memcmp(dst.At(0, y), src.At(0, y), 12) == 0, inside) << "row " << y;
+            if (y < 4) {
+                EXPECT_EQ(std::memcmp(dst.At(0, y), src.At(0, y), 12), 0) << "row " << y;
+            } else {
+                EXPECT_EQ(dst.At(0, y)[0], 0) << "row " << y << " lies outside the overlap";
+            }
         }
     }
     Picture any(2, 2, 4);

@@ -271,7 +271,10 @@ void RowTentPair(const unsigned char* in0, const unsigned char* in1, unsigned ch
                  unsigned char* out1, int width, int n, TentShape tent, const Divider& divide) {
     const RowState s0 = StartRow(in0, width, tent);
     const RowState s1 = StartRow(in1, width, tent);
-    __m256i t = _mm256_set_m128i(s1.t, s0.t);
+    // T in single precision with the rounding offset added in, as in the column filter.
+    const __m256 offset = _mm256_set1_ps(divide.offset);
+    const __m256 reciprocal = _mm256_set1_ps(divide.reciprocal);
+    __m256 tf = _mm256_add_ps(_mm256_cvtepi32_ps(_mm256_set_m128i(s1.t, s0.t)), offset);
     __m256i d = _mm256_set_m128i(s1.d, s0.d);
     const intptr_t a4 = intptr_t(tent.a) * 4;
     const intptr_t b4 = intptr_t(tent.b) * 4;
@@ -300,8 +303,8 @@ void RowTentPair(const unsigned char* in0, const unsigned char* in1, unsigned ch
         };
         __m256i q[4];
         for (int k = 0; k < 4; ++k) {
-            q[k] = divide(t);
-            t = _mm256_add_epi32(t, d);
+            q[k] = _mm256_cvttps_epi32(_mm256_mul_ps(tf, reciprocal));
+            tf = _mm256_add_ps(tf, _mm256_cvtepi32_ps(d));
             d = _mm256_add_epi32(d, e[k]);
         }
         // Within each half: pixels 0..3 of that half's row, in order.
@@ -312,8 +315,9 @@ void RowTentPair(const unsigned char* in0, const unsigned char* in1, unsigned ch
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out1 + o),
                          _mm256_extracti128_si256(merged, 1));
     }
-    FinishRow(in0, out0, i, width, n, tent,
-              divide, RowState{_mm256_castsi256_si128(t), _mm256_castsi256_si128(d)});
+    const __m256i t = _mm256_cvttps_epi32(_mm256_sub_ps(tf, offset)); // exact integers
+    FinishRow(in0, out0, i, width, n, tent, divide,
+              RowState{_mm256_castsi256_si128(t), _mm256_castsi256_si128(d)});
     FinishRow(in1, out1, i, width, n, tent, divide,
               RowState{_mm256_extracti128_si256(t, 1), _mm256_extracti128_si256(d, 1)});
 }

@@ -35,7 +35,7 @@ constexpr KernelSlots kSse2Slots{
     &ippiCopyReplicateBorder_8u_C4R_generic,
     &ippiCopyReplicateBorder_8u_C1R_generic,
     &ippiSet_8u_C4CR_generic,
-    &ippiResize_8u_C4R_generic,
+    &ippiResize_8u_C4R_sse2,
     &ippiFilterRow_8u_AC4R_sse2,
     &ippiFilterColumn_8u_AC4R_sse2,
     &ippiYCbCr422ToRGB_8u_C2C3R_generic,

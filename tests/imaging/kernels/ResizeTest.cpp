@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <random>
 
 namespace veltrane::ipp {
 namespace {
@@ -158,6 +159,39 @@ TEST(ResizeTest, ExtremeFactorsStayInsideTheImage) {
             EXPECT_TRUE(dst.OutsideUnchanged(before, 6, 4));
         }
     }
+}
+
+TEST(ResizeTest, Sse2GivesTheGenericBytes) {
+    // Seeded random problems: sizes from one pixel up, regions inside and overhanging the
+    // image, factors from the sizes and arbitrary ones, every mode.
+    std::mt19937 random(77);
+    const auto upTo = [&](int n) { return 1 + int(random() % unsigned(n)); };
+    for (int index = 0; index < 400; ++index) {
+        const KernelTestImage src(upTo(70), upTo(40), 4, int(random() % 9) * 4, 3000 + index);
+        const IppiRect roi{int(random() % unsigned(src.Width())),
+                           int(random() % unsigned(src.Height())), upTo(80), upTo(50)};
+        const IppiSize dstSize{upTo(90), upTo(45)};
+        const bool exact = index % 2 == 0;
+        const double fx = exact ? double(dstSize.width) / roi.width : 0.05 + (random() % 400) / 100.0;
+        const double fy = exact ? double(dstSize.height) / roi.height : 0.05 + (random() % 400) / 100.0;
+        const int mode = (index / 2) % 3 == 0 ? ResizeNearest
+                         : (index / 2) % 3 == 1 ? ResizeLinear
+                                                : ResizeCubic;
+        KernelTestImage expected(dstSize.width, dstSize.height, 4, 8, 4000 + index);
+        KernelTestImage actual(dstSize.width, dstSize.height, 4, 8, 4000 + index);
+        ASSERT_EQ(ippiResize_8u_C4R_generic(src.Data(), src.Size(), src.Step(), roi,
+                                            expected.Data(), expected.Step(), dstSize, fx, fy,
+                                            mode),
+                  ippStsNoErr);
+        ASSERT_EQ(ippiResize_8u_C4R_sse2(src.Data(), src.Size(), src.Step(), roi, actual.Data(),
+                                         actual.Step(), dstSize, fx, fy, mode),
+                  ippStsNoErr);
+        ASSERT_EQ(actual.Bytes(), expected.Bytes()) << "problem " << index << " mode " << mode;
+    }
+    KernelTestImage dst(4, 4, 4, 0, 1);
+    EXPECT_EQ(ippiResize_8u_C4R_sse2(nullptr, {4, 4}, 16, {0, 0, 4, 4}, dst.Data(), 16, {4, 4},
+                                     1, 1, ResizeLinear),
+              ippStsNullPtrErr);
 }
 
 } // namespace

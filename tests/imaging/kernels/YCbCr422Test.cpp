@@ -118,6 +118,41 @@ TEST(YCbCr422Test, OddWidthsConvertTheLastPixelAloneAndStayInTheRow) {
     EXPECT_TRUE(out.OutsideUnchanged(before, 3, 1));
 }
 
+TEST(YCbCr422Test, Avx2GivesTheGenericBytes) {
+    if (!test::HasAvx2()) {
+        GTEST_SKIP() << "no AVX2 on this processor";
+    }
+    // Widths around the 16-pixel step, odd widths, one pixel; padded rows.
+    uint32_t seed = 600;
+    for (const int width : {1, 2, 3, 15, 16, 17, 31, 32, 33, 47, 100, 257}) {
+        for (const int height : {1, 3}) {
+            const KernelTestImage video(width, height, 2, 6, seed++);
+            KernelTestImage expected(width, height, 3, 5, seed);
+            KernelTestImage actual(width, height, 3, 5, seed++);
+            ASSERT_EQ(ippiYCbCr422ToRGB_8u_C2C3R_generic(video.Data(), video.Step(),
+                                                         expected.Data(), expected.Step(),
+                                                         video.Size()),
+                      ippStsNoErr);
+            ASSERT_EQ(ippiYCbCr422ToRGB_8u_C2C3R_avx2(video.Data(), video.Step(), actual.Data(),
+                                                      actual.Step(), video.Size()),
+                      ippStsNoErr);
+            EXPECT_EQ(actual.Bytes(), expected.Bytes()) << "to RGB, width " << width;
+
+            const KernelTestImage rgb(width, height, 3, 7, seed++);
+            KernelTestImage expectedVideo(width, height, 2, 3, seed);
+            KernelTestImage actualVideo(width, height, 2, 3, seed++);
+            ASSERT_EQ(ippiRGBToYCbCr422_8u_C3C2R_generic(rgb.Data(), rgb.Step(),
+                                                         expectedVideo.Data(),
+                                                         expectedVideo.Step(), rgb.Size()),
+                      ippStsNoErr);
+            ASSERT_EQ(ippiRGBToYCbCr422_8u_C3C2R_avx2(rgb.Data(), rgb.Step(), actualVideo.Data(),
+                                                      actualVideo.Step(), rgb.Size()),
+                      ippStsNoErr);
+            EXPECT_EQ(actualVideo.Bytes(), expectedVideo.Bytes()) << "to video, width " << width;
+        }
+    }
+}
+
 TEST(YCbCr422Test, RefusesBadArgumentsWithoutWriting) {
     KernelTestImage video(4, 2, 2, 0, 80);
     KernelTestImage rgb(4, 2, 3, 0, 81);
@@ -139,6 +174,14 @@ TEST(YCbCr422Test, RefusesBadArgumentsWithoutWriting) {
               ippStsSizeErr);
     EXPECT_EQ(ippiRGBToYCbCr422_8u_C3C2R_generic(rgb.Data(), 11, video.Data(), vs, {4, 2}),
               ippStsStepErr);
+    if (test::HasAvx2()) {
+        EXPECT_EQ(ippiYCbCr422ToRGB_8u_C2C3R_avx2(video.Data(), vs, nullptr, rs, {4, 2}),
+                  ippStsNullPtrErr);
+        EXPECT_EQ(ippiYCbCr422ToRGB_8u_C2C3R_avx2(video.Data(), vs, rgb.Data(), 11, {4, 2}),
+                  ippStsStepErr);
+        EXPECT_EQ(ippiRGBToYCbCr422_8u_C3C2R_avx2(rgb.Data(), rs, video.Data(), vs, {0, 2}),
+                  ippStsSizeErr);
+    }
     EXPECT_EQ(video.Bytes(), videoBefore);
     EXPECT_EQ(rgb.Bytes(), rgbBefore);
 }
