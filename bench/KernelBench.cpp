@@ -30,8 +30,8 @@ struct Variant {
     int id;
 };
 
-const Variant kVariants[] = {{"generic", KernelGeneric}, {"sse2", KernelSse2},
-                            {"avx2", KernelAvx2}};
+const Variant kVariants[] = {
+    {"generic", KernelGeneric}, {"sse2", KernelSse2}, {"avx2", KernelAvx2}};
 
 bool Bind(benchmark::State& state, int variant) {
     if (!SelectKernels(variant) || GetKernelVariant() != variant) {
@@ -98,9 +98,7 @@ struct GlowImages {
             sum += kernel[size_t(i)];
         }
     }
-    unsigned char* At(ImageBuffer& image, int x, int y) {
-        return image.Row(y) + intptr_t(x) * 4;
-    }
+    unsigned char* At(ImageBuffer& image, int x, int y) { return image.Row(y) + intptr_t(x) * 4; }
     int Column() {
         return ippiFilterColumn_8u_AC4R(At(f, anchor, anchor), f.rowBytes, At(g, anchor, anchor),
                                         g.rowBytes, {kWidth, kHeight}, kernel.data(), kGlowTaps,

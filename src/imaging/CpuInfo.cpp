@@ -19,7 +19,9 @@ constexpr uint32_t kIdFlag = 1u << 21; // EFLAGS.ID: writable exactly when CPUID
 
 constexpr uint32_t kExtendedBase = 0x80000000u;
 
-void CopyRegister(char* to, uint32_t value) { std::memcpy(to, &value, 4); }
+void CopyRegister(char* to, uint32_t value) {
+    std::memcpy(to, &value, 4);
+}
 
 } // namespace
 

@@ -6,13 +6,13 @@
 namespace veltrane {
 
 struct CpuInfo {
-    char brand[48];             // extended leaves 0x80000002..0x80000004, EAX EBX ECX EDX each
-    char vendor[13];            // leaf 0: EBX, EDX, ECX, then a terminating zero
-    uint32_t features;          // leaf 1 EDX
-    uint32_t extendedFeatures;  // extended leaf 0x80000001 EDX
-    uint32_t signature;         // leaf 1 EAX: family, model and stepping
-    uint32_t l1CacheTlb[4];     // extended leaf 0x80000005 EAX, EBX, ECX, EDX
-    uint32_t l2CacheTlb[4];     // extended leaf 0x80000006 EAX, EBX, ECX, EDX
+    char brand[48];            // extended leaves 0x80000002..0x80000004, EAX EBX ECX EDX each
+    char vendor[13];           // leaf 0: EBX, EDX, ECX, then a terminating zero
+    uint32_t features;         // leaf 1 EDX
+    uint32_t extendedFeatures; // extended leaf 0x80000001 EDX
+    uint32_t signature;        // leaf 1 EAX: family, model and stepping
+    uint32_t l1CacheTlb[4];    // extended leaf 0x80000005 EAX, EBX, ECX, EDX
+    uint32_t l2CacheTlb[4];    // extended leaf 0x80000006 EAX, EBX, ECX, EDX
 };
 
 // Zero until read.

@@ -23,7 +23,9 @@ IppiSize Overlap(const ImageBuffer& a, const ImageBuffer& b) {
     return IppiSize{std::min(a.width, b.width), std::min(a.height, b.height)};
 }
 
-bool IsCopyableFormat(int format) { return format == 0 || format == 1; }
+bool IsCopyableFormat(int format) {
+    return format == 0 || format == 1;
+}
 
 // Start of pixel (x, y); a null image stays null so that the kernel reports it.
 const unsigned char* PixelAt(const ImageBuffer& image, int x, int y) {
@@ -47,8 +49,8 @@ int BlendWeight(float weight) {
 }
 
 template <bool Clamp>
-void BlendRows(const ImageBuffer& a, const ImageBuffer& b, ImageBuffer& out, int width,
-               int height, int wa, int wb) {
+void BlendRows(const ImageBuffer& a, const ImageBuffer& b, ImageBuffer& out, int width, int height,
+               int wa, int wb) {
     const size_t bytes = size_t(width) * 4;
     for (int y = 0; y < height; ++y) {
         const unsigned char* pa = a.data + intptr_t(y) * a.rowPixels * 4;
@@ -85,13 +87,11 @@ bool ImageOps::CopyRect(const ImageBuffer* src, int srcX, int srcY, int width, i
     if (w < 1 || h < 1) {
         return false; // the kernel would refuse it, and the start pixels may lie outside
     }
-    return ipp::ippiCopy_8u_C4R(PixelAt(*src, srcX, srcY), src->rowBytes,
-                                PixelAt(*dst, dstX, dstY), dst->rowBytes,
-                                IppiSize{w, h}) == ippStsNoErr;
+    return ipp::ippiCopy_8u_C4R(PixelAt(*src, srcX, srcY), src->rowBytes, PixelAt(*dst, dstX, dstY),
+                                dst->rowBytes, IppiSize{w, h}) == ippStsNoErr;
 }
 
-bool ImageOps::ReplicateBorder(const ImageBuffer* src, ImageBuffer* dst, int borderX,
-                               int borderY) {
+bool ImageOps::ReplicateBorder(const ImageBuffer* src, ImageBuffer* dst, int borderX, int borderY) {
     if (src == nullptr || dst == nullptr || src->format == 3) {
         return false;
     }
@@ -107,8 +107,8 @@ bool ImageOps::ReplicateBorder(const ImageBuffer* src, ImageBuffer* dst, int bor
     const IppiSize region{src->width - 2 * borderX, src->height - 2 * borderY};
     const IppiSize whole{dst->width, dst->height};
     const unsigned char* interior = PixelAt(*src, borderX, borderY);
-    const auto copy = fourBytes ? &ipp::ippiCopyReplicateBorder_8u_C4R
-                                : &ipp::ippiCopyReplicateBorder_8u_C1R;
+    const auto copy =
+        fourBytes ? &ipp::ippiCopyReplicateBorder_8u_C4R : &ipp::ippiCopyReplicateBorder_8u_C1R;
     return copy(interior, src->rowBytes, region, dst->data, dst->rowBytes, whole, borderY,
                 borderX) == ippStsNoErr;
 }
@@ -125,8 +125,8 @@ bool ImageOps::SetChannel(ImageBuffer* image, int channel, unsigned char value) 
                                 IppiSize{image->width, image->height}) == ippStsNoErr;
 }
 
-bool ImageOps::Blend(const ImageBuffer* a, const ImageBuffer* b, ImageBuffer* out,
-                     float weightA, float weightB) {
+bool ImageOps::Blend(const ImageBuffer* a, const ImageBuffer* b, ImageBuffer* out, float weightA,
+                     float weightB) {
     if (a == nullptr || b == nullptr || out == nullptr) {
         return false;
     }

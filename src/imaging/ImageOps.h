@@ -38,7 +38,7 @@ public:
 
     // out := (a * wa + b * wb) >> 8 per byte, with wa, wb = weight * 255 truncated and
     // limited to 0..255, results limited to 255. Works on the overlap of all three
-    // images; out may be a or b. Always true.
+    // images; out may be a or b. True, unless a record or its pixels are missing.
     bool Blend(const ImageBuffer* a, const ImageBuffer* b, ImageBuffer* out, float weightA,
                float weightB);
 

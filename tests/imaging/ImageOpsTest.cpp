@@ -23,7 +23,9 @@ struct Picture {
         view.Wrap(bytes.data(), width, height, step, bytesPerPixel, format);
     }
 
-    unsigned char* At(int x, int y) { return view.data + y * view.rowBytes + x * view.bytesPerPixel; }
+    unsigned char* At(int x, int y) {
+        return view.data + y * view.rowBytes + x * view.bytesPerPixel;
+    }
 
     // Every byte a distinct function of its position.
     void Pattern(int seed) {
@@ -39,11 +41,11 @@ TEST(ImageOpsTest, BlendWeightsAndClamping) {
         unsigned char a, b, expected;
     };
     const Case cases[] = {
-        {0.5f, 0.5f, 255, 255, 253},  // wa = wb = 127: (255 * 254) >> 8
-        {1.0f, 1.0f, 200, 100, 255},  // 255 * 300 >> 8 = 298, clamped
-        {-0.2f, 1.5f, 90, 100, 99},   // wa = 0, wb = 255: (100 * 255) >> 8
-        {0.25f, 0.0f, 255, 255, 62},  // wa = 63: (255 * 63) >> 8
-        {2.0f, -3.0f, 10, 200, 9},    // wa = 255, wb = 0
+        {0.5f, 0.5f, 255, 255, 253}, // wa = wb = 127: (255 * 254) >> 8
+        {1.0f, 1.0f, 200, 100, 255}, // 255 * 300 >> 8 = 298, clamped
+        {-0.2f, 1.5f, 90, 100, 99},  // wa = 0, wb = 255: (100 * 255) >> 8
+        {0.25f, 0.0f, 255, 255, 62}, // wa = 63: (255 * 63) >> 8
+        {2.0f, -3.0f, 10, 200, 9},   // wa = 255, wb = 0
     };
     for (const Case& c : cases) {
         Picture a(3, 2, 4, 0, 8, c.a);
@@ -128,8 +130,8 @@ TEST(ImageOpsTest, ReplicateBorderOntoItselfRebuildsTheOuterBand) {
             for (int x = 0; x < 10; ++x) {
                 const int sx = std::clamp(x, 3, 6);
                 const int sy = std::clamp(y, 3, 5);
-                const unsigned char* expected = original.bytes.data() +
-                                                sy * original.view.rowBytes + sx * bytesPerPixel;
+                const unsigned char* expected =
+                    original.bytes.data() + sy * original.view.rowBytes + sx * bytesPerPixel;
                 ASSERT_EQ(std::memcmp(image.At(x, y), expected, size_t(bytesPerPixel)), 0)
                     << x << "," << y;
             }

@@ -23,8 +23,8 @@ int CheckCopyArgs(const void* src, int srcStep, const void* dst, int dstStep, Ip
     return ippStsNoErr;
 }
 
-int ippiCopy_8u_C4R_generic(const unsigned char* src, int srcStep, unsigned char* dst,
-                            int dstStep, IppiSize roi) {
+int ippiCopy_8u_C4R_generic(const unsigned char* src, int srcStep, unsigned char* dst, int dstStep,
+                            IppiSize roi) {
     const int status = CheckCopyArgs(src, srcStep, dst, dstStep, roi, 4);
     if (status != ippStsNoErr) {
         return status;

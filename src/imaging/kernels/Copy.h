@@ -14,8 +14,8 @@ namespace veltrane::ipp {
 int ippiCopy_8u_C4R(const unsigned char* src, int srcStep, unsigned char* dst, int dstStep,
                     IppiSize roi);
 
-int ippiCopy_8u_C4R_generic(const unsigned char* src, int srcStep, unsigned char* dst,
-                            int dstStep, IppiSize roi);
+int ippiCopy_8u_C4R_generic(const unsigned char* src, int srcStep, unsigned char* dst, int dstStep,
+                            IppiSize roi);
 int ippiCopy_8u_C4R_sse2(const unsigned char* src, int srcStep, unsigned char* dst, int dstStep,
                          IppiSize roi);
 int ippiCopy_8u_C4R_avx2(const unsigned char* src, int srcStep, unsigned char* dst, int dstStep,

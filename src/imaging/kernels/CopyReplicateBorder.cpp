@@ -15,8 +15,8 @@ int CheckArgs(const unsigned char* src, int srcStep, IppiSize srcRoi, const unsi
     if (src == nullptr || dst == nullptr) {
         return ippStsNullPtrErr;
     }
-    if (srcRoi.width < 1 || srcRoi.height < 1 || dstRoi.width < 1 || dstRoi.height < 1 ||
-        top < 0 || left < 0) {
+    if (srcRoi.width < 1 || srcRoi.height < 1 || dstRoi.width < 1 || dstRoi.height < 1 || top < 0 ||
+        left < 0) {
         return ippStsSizeErr;
     }
     if (int64_t(left) + srcRoi.width > dstRoi.width ||
@@ -45,10 +45,9 @@ void FillPixels(unsigned char* dst, const unsigned char* pixel, int count) {
 }
 
 template <int PixelBytes>
-int CopyReplicateBorder(const unsigned char* src, int srcStep, IppiSize srcRoi,
-                        unsigned char* dst, int dstStep, IppiSize dstRoi, int top, int left) {
-    const int status =
-        CheckArgs(src, srcStep, srcRoi, dst, dstStep, dstRoi, top, left, PixelBytes);
+int CopyReplicateBorder(const unsigned char* src, int srcStep, IppiSize srcRoi, unsigned char* dst,
+                        int dstStep, IppiSize dstRoi, int top, int left) {
+    const int status = CheckArgs(src, srcStep, srcRoi, dst, dstStep, dstRoi, top, left, PixelBytes);
     if (status != ippStsNoErr) {
         return status;
     }
@@ -67,8 +66,8 @@ int CopyReplicateBorder(const unsigned char* src, int srcStep, IppiSize srcRoi,
             std::memcpy(region, src + intptr_t(y) * srcStep, regionRowBytes);
         }
         FillPixels<PixelBytes>(row, region, left);
-        FillPixels<PixelBytes>(region + regionRowBytes,
-                               region + regionRowBytes - PixelBytes, right);
+        FillPixels<PixelBytes>(region + regionRowBytes, region + regionRowBytes - PixelBytes,
+                               right);
     }
     // Rows above and below repeat the first and last widened row.
     const unsigned char* firstRow = dst + intptr_t(top) * dstStep;
@@ -84,18 +83,16 @@ int CopyReplicateBorder(const unsigned char* src, int srcStep, IppiSize srcRoi,
 
 } // namespace
 
-int ippiCopyReplicateBorder_8u_C4R_generic(const unsigned char* src, int srcStep,
-                                           IppiSize srcRoi, unsigned char* dst, int dstStep,
-                                           IppiSize dstRoi, int topBorderHeight,
-                                           int leftBorderWidth) {
+int ippiCopyReplicateBorder_8u_C4R_generic(const unsigned char* src, int srcStep, IppiSize srcRoi,
+                                           unsigned char* dst, int dstStep, IppiSize dstRoi,
+                                           int topBorderHeight, int leftBorderWidth) {
     return CopyReplicateBorder<4>(src, srcStep, srcRoi, dst, dstStep, dstRoi, topBorderHeight,
                                   leftBorderWidth);
 }
 
-int ippiCopyReplicateBorder_8u_C1R_generic(const unsigned char* src, int srcStep,
-                                           IppiSize srcRoi, unsigned char* dst, int dstStep,
-                                           IppiSize dstRoi, int topBorderHeight,
-                                           int leftBorderWidth) {
+int ippiCopyReplicateBorder_8u_C1R_generic(const unsigned char* src, int srcStep, IppiSize srcRoi,
+                                           unsigned char* dst, int dstStep, IppiSize dstRoi,
+                                           int topBorderHeight, int leftBorderWidth) {
     return CopyReplicateBorder<1>(src, srcStep, srcRoi, dst, dstStep, dstRoi, topBorderHeight,
                                   leftBorderWidth);
 }

@@ -28,13 +28,11 @@ int ippiCopyReplicateBorder_8u_C1R(const unsigned char* src, int srcStep, IppiSi
                                    unsigned char* dst, int dstStep, IppiSize dstRoi,
                                    int topBorderHeight, int leftBorderWidth);
 
-int ippiCopyReplicateBorder_8u_C4R_generic(const unsigned char* src, int srcStep,
-                                           IppiSize srcRoi, unsigned char* dst, int dstStep,
-                                           IppiSize dstRoi, int topBorderHeight,
-                                           int leftBorderWidth);
-int ippiCopyReplicateBorder_8u_C1R_generic(const unsigned char* src, int srcStep,
-                                           IppiSize srcRoi, unsigned char* dst, int dstStep,
-                                           IppiSize dstRoi, int topBorderHeight,
-                                           int leftBorderWidth);
+int ippiCopyReplicateBorder_8u_C4R_generic(const unsigned char* src, int srcStep, IppiSize srcRoi,
+                                           unsigned char* dst, int dstStep, IppiSize dstRoi,
+                                           int topBorderHeight, int leftBorderWidth);
+int ippiCopyReplicateBorder_8u_C1R_generic(const unsigned char* src, int srcStep, IppiSize srcRoi,
+                                           unsigned char* dst, int dstStep, IppiSize dstRoi,
+                                           int topBorderHeight, int leftBorderWidth);
 
 } // namespace veltrane::ipp

@@ -69,8 +69,7 @@ namespace {
 constexpr int kStripPixels = 64;
 constexpr int kStripValues = kStripPixels * 3;
 
-template <typename Byte>
-inline Byte* RowAt(Byte* base, int step, int row) {
+template <typename Byte> inline Byte* RowAt(Byte* base, int step, int row) {
     return base + intptr_t(row) * step;
 }
 
@@ -148,8 +147,8 @@ void FilterColumnDirect_generic(const unsigned char* src, int srcStep, unsigned 
     }
 }
 
-void FilterRowTent_generic(const unsigned char* src, int srcStep, unsigned char* dst,
-                           int dstStep, IppiSize roi, int n, int anchor, int divisor) {
+void FilterRowTent_generic(const unsigned char* src, int srcStep, unsigned char* dst, int dstStep,
+                           IppiSize roi, int n, int anchor, int divisor) {
     const TentShape tent = TentShapeOf(n);
     for (int y = 0; y < roi.height; ++y) {
         const unsigned char* in = RowAt(src, srcStep, y) - intptr_t(anchor) * 4;
@@ -180,9 +179,8 @@ void FilterRowTent_generic(const unsigned char* src, int srcStep, unsigned char*
     }
 }
 
-void FilterRowDirect_generic(const unsigned char* src, int srcStep, unsigned char* dst,
-                             int dstStep, IppiSize roi, const int* kernel, int n, int anchor,
-                             int divisor) {
+void FilterRowDirect_generic(const unsigned char* src, int srcStep, unsigned char* dst, int dstStep,
+                             IppiSize roi, const int* kernel, int n, int anchor, int divisor) {
     for (int y = 0; y < roi.height; ++y) {
         const unsigned char* in = RowAt(src, srcStep, y) - intptr_t(anchor) * 4;
         unsigned char* out = RowAt(dst, dstStep, y);
@@ -201,26 +199,25 @@ void FilterRowDirect_generic(const unsigned char* src, int srcStep, unsigned cha
 int ippiFilterColumn_8u_AC4R_generic(const unsigned char* src, int srcStep, unsigned char* dst,
                                      int dstStep, IppiSize dstRoi, const int* kernel,
                                      int kernelSize, int yAnchor, int divisor) {
-    const int status = CheckFilterArgs(src, srcStep, dst, dstStep, dstRoi, kernel, kernelSize,
-                                       yAnchor, divisor);
+    const int status =
+        CheckFilterArgs(src, srcStep, dst, dstStep, dstRoi, kernel, kernelSize, yAnchor, divisor);
     if (status != ippStsNoErr) {
         return status;
     }
     if (IsTentKernel(kernel, kernelSize)) {
-        FilterColumnTent_generic(src, srcStep, dst, dstStep, dstRoi, kernelSize, yAnchor,
-                                 divisor);
+        FilterColumnTent_generic(src, srcStep, dst, dstStep, dstRoi, kernelSize, yAnchor, divisor);
     } else {
-        FilterColumnDirect_generic(src, srcStep, dst, dstStep, dstRoi, kernel, kernelSize,
-                                   yAnchor, divisor);
+        FilterColumnDirect_generic(src, srcStep, dst, dstStep, dstRoi, kernel, kernelSize, yAnchor,
+                                   divisor);
     }
     return ippStsNoErr;
 }
 
 int ippiFilterRow_8u_AC4R_generic(const unsigned char* src, int srcStep, unsigned char* dst,
-                                  int dstStep, IppiSize dstRoi, const int* kernel,
-                                  int kernelSize, int xAnchor, int divisor) {
-    const int status = CheckFilterArgs(src, srcStep, dst, dstStep, dstRoi, kernel, kernelSize,
-                                       xAnchor, divisor);
+                                  int dstStep, IppiSize dstRoi, const int* kernel, int kernelSize,
+                                  int xAnchor, int divisor) {
+    const int status =
+        CheckFilterArgs(src, srcStep, dst, dstStep, dstRoi, kernel, kernelSize, xAnchor, divisor);
     if (status != ippStsNoErr) {
         return status;
     }
@@ -233,9 +230,9 @@ int ippiFilterRow_8u_AC4R_generic(const unsigned char* src, int srcStep, unsigne
     return ippStsNoErr;
 }
 
-int ippiFilterColumn_8u_AC4R(const unsigned char* src, int srcStep, unsigned char* dst,
-                             int dstStep, IppiSize dstRoi, const int* kernel, int kernelSize,
-                             int yAnchor, int divisor) {
+int ippiFilterColumn_8u_AC4R(const unsigned char* src, int srcStep, unsigned char* dst, int dstStep,
+                             IppiSize dstRoi, const int* kernel, int kernelSize, int yAnchor,
+                             int divisor) {
     return g_kernelSlots.filterColumn_8u_AC4R(src, srcStep, dst, dstStep, dstRoi, kernel,
                                               kernelSize, yAnchor, divisor);
 }

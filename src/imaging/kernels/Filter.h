@@ -34,9 +34,9 @@
 
 namespace veltrane::ipp {
 
-int ippiFilterColumn_8u_AC4R(const unsigned char* src, int srcStep, unsigned char* dst,
-                             int dstStep, IppiSize dstRoi, const int* kernel, int kernelSize,
-                             int yAnchor, int divisor);
+int ippiFilterColumn_8u_AC4R(const unsigned char* src, int srcStep, unsigned char* dst, int dstStep,
+                             IppiSize dstRoi, const int* kernel, int kernelSize, int yAnchor,
+                             int divisor);
 int ippiFilterRow_8u_AC4R(const unsigned char* src, int srcStep, unsigned char* dst, int dstStep,
                           IppiSize dstRoi, const int* kernel, int kernelSize, int xAnchor,
                           int divisor);
@@ -45,17 +45,17 @@ int ippiFilterColumn_8u_AC4R_generic(const unsigned char* src, int srcStep, unsi
                                      int dstStep, IppiSize dstRoi, const int* kernel,
                                      int kernelSize, int yAnchor, int divisor);
 int ippiFilterRow_8u_AC4R_generic(const unsigned char* src, int srcStep, unsigned char* dst,
-                                  int dstStep, IppiSize dstRoi, const int* kernel,
-                                  int kernelSize, int xAnchor, int divisor);
+                                  int dstStep, IppiSize dstRoi, const int* kernel, int kernelSize,
+                                  int xAnchor, int divisor);
 int ippiFilterColumn_8u_AC4R_sse2(const unsigned char* src, int srcStep, unsigned char* dst,
-                                  int dstStep, IppiSize dstRoi, const int* kernel,
-                                  int kernelSize, int yAnchor, int divisor);
+                                  int dstStep, IppiSize dstRoi, const int* kernel, int kernelSize,
+                                  int yAnchor, int divisor);
 int ippiFilterRow_8u_AC4R_sse2(const unsigned char* src, int srcStep, unsigned char* dst,
                                int dstStep, IppiSize dstRoi, const int* kernel, int kernelSize,
                                int xAnchor, int divisor);
 int ippiFilterColumn_8u_AC4R_avx2(const unsigned char* src, int srcStep, unsigned char* dst,
-                                  int dstStep, IppiSize dstRoi, const int* kernel,
-                                  int kernelSize, int yAnchor, int divisor);
+                                  int dstStep, IppiSize dstRoi, const int* kernel, int kernelSize,
+                                  int yAnchor, int divisor);
 int ippiFilterRow_8u_AC4R_avx2(const unsigned char* src, int srcStep, unsigned char* dst,
                                int dstStep, IppiSize dstRoi, const int* kernel, int kernelSize,
                                int xAnchor, int divisor);

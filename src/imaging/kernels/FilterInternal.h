@@ -44,10 +44,9 @@ void FilterColumnTent_generic(const unsigned char* src, int srcStep, unsigned ch
 void FilterColumnDirect_generic(const unsigned char* src, int srcStep, unsigned char* dst,
                                 int dstStep, IppiSize roi, const int* kernel, int n, int anchor,
                                 int divisor);
-void FilterRowTent_generic(const unsigned char* src, int srcStep, unsigned char* dst,
-                           int dstStep, IppiSize roi, int n, int anchor, int divisor);
-void FilterRowDirect_generic(const unsigned char* src, int srcStep, unsigned char* dst,
-                             int dstStep, IppiSize roi, const int* kernel, int n, int anchor,
-                             int divisor);
+void FilterRowTent_generic(const unsigned char* src, int srcStep, unsigned char* dst, int dstStep,
+                           IppiSize roi, int n, int anchor, int divisor);
+void FilterRowDirect_generic(const unsigned char* src, int srcStep, unsigned char* dst, int dstStep,
+                             IppiSize roi, const int* kernel, int n, int anchor, int divisor);
 
 } // namespace veltrane::ipp

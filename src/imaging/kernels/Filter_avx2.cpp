@@ -47,7 +47,9 @@ inline void StorePixel(unsigned char* p, __m128i v) {
     std::memcpy(p, &bits, 4);
 }
 
-inline __m128i PixelLanes(const unsigned char* p) { return _mm_cvtepu8_epi32(LoadPixel(p)); }
+inline __m128i PixelLanes(const unsigned char* p) {
+    return _mm_cvtepu8_epi32(LoadPixel(p));
+}
 
 // (s + divisor / 2) / divisor, truncated, for 32-bit sums: trunc((s + d/2 + 0.5) * (1/d)).
 struct Divider {
@@ -81,24 +83,15 @@ inline __m128i PackPixel(__m128i q) {
 
 // --- column filter --------------------------------------------------------------------
 
-// Eight vectors' worth of lanes (32 bytes) from four vectors of quotients, in byte order.
-inline __m256i PackChunk(__m256i q0, __m256i q1, __m256i q2, __m256i q3) {
-    const __m256i bytes = _mm256_packus_epi16(_mm256_packs_epi32(q0, q1),
-                                              _mm256_packs_epi32(q2, q3));
-    // packs/packus work within 128-bit halves; put the 4-byte groups back in order.
-    return _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
-}
-
 // rn + r0 - ra - rb for 32 bytes, as four vectors of 32-bit lanes in byte order.
 inline void SecondDifference(const unsigned char* r0, const unsigned char* ra,
                              const unsigned char* rb, const unsigned char* rn, __m256i e[4]) {
     for (int h = 0; h < 2; ++h) {
         const int o = 16 * h;
-        const __m256i w = _mm256_sub_epi16(
-            _mm256_add_epi16(_mm256_cvtepu8_epi16(Load16(rn + o)),
-                             _mm256_cvtepu8_epi16(Load16(r0 + o))),
-            _mm256_add_epi16(_mm256_cvtepu8_epi16(Load16(ra + o)),
-                             _mm256_cvtepu8_epi16(Load16(rb + o))));
+        const __m256i w = _mm256_sub_epi16(_mm256_add_epi16(_mm256_cvtepu8_epi16(Load16(rn + o)),
+                                                            _mm256_cvtepu8_epi16(Load16(r0 + o))),
+                                           _mm256_add_epi16(_mm256_cvtepu8_epi16(Load16(ra + o)),
+                                                            _mm256_cvtepu8_epi16(Load16(rb + o))));
         e[2 * h] = _mm256_cvtepi16_epi32(_mm256_castsi256_si128(w));
         e[2 * h + 1] = _mm256_cvtepi16_epi32(_mm256_extracti128_si256(w, 1));
     }
@@ -172,8 +165,7 @@ void ColumnTentStrip(const unsigned char* top, int srcStep, unsigned char* dst, 
                 q[k] = _mm256_cvttps_epi32(_mm256_mul_ps(tv[k], reciprocal));
             }
             const __m256i bytes = _mm256_permutevar8x32_epi32(
-                _mm256_packus_epi16(_mm256_packs_epi32(q[0], q[1]),
-                                    _mm256_packs_epi32(q[2], q[3])),
+                _mm256_packus_epi16(_mm256_packs_epi32(q[0], q[1]), _mm256_packs_epi32(q[2], q[3])),
                 order);
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
                                 _mm256_blendv_epi8(bytes, Load32(out + i), alpha));
@@ -308,12 +300,11 @@ void RowTentPair(const unsigned char* in0, const unsigned char* in1, unsigned ch
             d = _mm256_add_epi32(d, e[k]);
         }
         // Within each half: pixels 0..3 of that half's row, in order.
-        const __m256i bytes = _mm256_packus_epi16(_mm256_packs_epi32(q[0], q[1]),
-                                                  _mm256_packs_epi32(q[2], q[3]));
+        const __m256i bytes =
+            _mm256_packus_epi16(_mm256_packs_epi32(q[0], q[1]), _mm256_packs_epi32(q[2], q[3]));
         const __m256i merged = KeepAlpha(bytes, LoadPair(out0 + o, out1 + o));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out0 + o), _mm256_castsi256_si128(merged));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out1 + o),
-                         _mm256_extracti128_si256(merged, 1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out1 + o), _mm256_extracti128_si256(merged, 1));
     }
     const __m256i t = _mm256_cvttps_epi32(_mm256_sub_ps(tf, offset)); // exact integers
     FinishRow(in0, out0, i, width, n, tent, divide,
@@ -322,8 +313,8 @@ void RowTentPair(const unsigned char* in0, const unsigned char* in1, unsigned ch
               RowState{_mm256_extracti128_si256(t, 1), _mm256_extracti128_si256(d, 1)});
 }
 
-void RowTent(const unsigned char* src, int srcStep, unsigned char* dst, int dstStep,
-             IppiSize roi, int n, int anchor, int divisor) {
+void RowTent(const unsigned char* src, int srcStep, unsigned char* dst, int dstStep, IppiSize roi,
+             int n, int anchor, int divisor) {
     const TentShape tent = TentShapeOf(n);
     const Divider divide(divisor);
     const auto in = [&](int y) { return src + intptr_t(y) * srcStep - intptr_t(anchor) * 4; };
@@ -344,10 +335,10 @@ bool UsesFastTent(const int* kernel, int n, int divisor) {
 } // namespace
 
 int ippiFilterColumn_8u_AC4R_avx2(const unsigned char* src, int srcStep, unsigned char* dst,
-                                  int dstStep, IppiSize dstRoi, const int* kernel,
-                                  int kernelSize, int yAnchor, int divisor) {
-    const int status = CheckFilterArgs(src, srcStep, dst, dstStep, dstRoi, kernel, kernelSize,
-                                       yAnchor, divisor);
+                                  int dstStep, IppiSize dstRoi, const int* kernel, int kernelSize,
+                                  int yAnchor, int divisor) {
+    const int status =
+        CheckFilterArgs(src, srcStep, dst, dstStep, dstRoi, kernel, kernelSize, yAnchor, divisor);
     if (status != ippStsNoErr) {
         return status;
     }
@@ -362,14 +353,14 @@ int ippiFilterColumn_8u_AC4R_avx2(const unsigned char* src, int srcStep, unsigne
 int ippiFilterRow_8u_AC4R_avx2(const unsigned char* src, int srcStep, unsigned char* dst,
                                int dstStep, IppiSize dstRoi, const int* kernel, int kernelSize,
                                int xAnchor, int divisor) {
-    const int status = CheckFilterArgs(src, srcStep, dst, dstStep, dstRoi, kernel, kernelSize,
-                                       xAnchor, divisor);
+    const int status =
+        CheckFilterArgs(src, srcStep, dst, dstStep, dstRoi, kernel, kernelSize, xAnchor, divisor);
     if (status != ippStsNoErr) {
         return status;
     }
     if (!UsesFastTent(kernel, kernelSize, divisor)) {
-        return ippiFilterRow_8u_AC4R_generic(src, srcStep, dst, dstStep, dstRoi, kernel,
-                                             kernelSize, xAnchor, divisor);
+        return ippiFilterRow_8u_AC4R_generic(src, srcStep, dst, dstStep, dstRoi, kernel, kernelSize,
+                                             xAnchor, divisor);
     }
     RowTent(src, srcStep, dst, dstStep, dstRoi, kernelSize, xAnchor, divisor);
     return ippStsNoErr;

@@ -23,7 +23,9 @@ constexpr int64_t kExactFloatLimit = int64_t(1) << 22;
 constexpr int kStripPixels = 128;
 constexpr int kStripLanes = kStripPixels * 4; // one 32-bit lane per byte, alpha included
 
-inline __m128i AlphaMask() { return _mm_set1_epi32(int(0xFF000000u)); }
+inline __m128i AlphaMask() {
+    return _mm_set1_epi32(int(0xFF000000u));
+}
 
 inline __m128i Load16(const unsigned char* p) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -38,17 +40,6 @@ inline __m128i LoadPixel(const unsigned char* p) {
 inline void StorePixel(unsigned char* p, __m128i v) {
     const int32_t bits = _mm_cvtsi128_si32(v);
     std::memcpy(p, &bits, 4);
-}
-
-// 16 bytes to four vectors of 32-bit lanes, bytes in order.
-inline void Widen(__m128i bytes, __m128i out[4]) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i lo = _mm_unpacklo_epi8(bytes, zero);
-    const __m128i hi = _mm_unpackhi_epi8(bytes, zero);
-    out[0] = _mm_unpacklo_epi16(lo, zero);
-    out[1] = _mm_unpackhi_epi16(lo, zero);
-    out[2] = _mm_unpacklo_epi16(hi, zero);
-    out[3] = _mm_unpackhi_epi16(hi, zero);
 }
 
 // Signed 16-bit lanes to two vectors of 32-bit lanes.
@@ -83,8 +74,7 @@ struct Divider {
 };
 
 // Four vectors of quotients to 16 saturated bytes, with dst's alpha bytes put back.
-inline __m128i PackKeepingAlpha(__m128i q0, __m128i q1, __m128i q2, __m128i q3,
-                                __m128i oldDst) {
+inline __m128i PackKeepingAlpha(__m128i q0, __m128i q1, __m128i q2, __m128i q3, __m128i oldDst) {
     const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(q0, q1), _mm_packs_epi32(q2, q3));
     const __m128i alpha = AlphaMask();
     return _mm_or_si128(_mm_andnot_si128(alpha, bytes), _mm_and_si128(alpha, oldDst));
@@ -159,9 +149,9 @@ void ColumnTentStrip(const unsigned char* top, int srcStep, unsigned char* dst, 
                 dv[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(d + i + 4 * k));
             }
             const __m128i old = Load16(out + i);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                             PackKeepingAlpha(divide(tv[0]), divide(tv[1]), divide(tv[2]),
-                                              divide(tv[3]), old));
+            _mm_storeu_si128(
+                reinterpret_cast<__m128i*>(out + i),
+                PackKeepingAlpha(divide(tv[0]), divide(tv[1]), divide(tv[2]), divide(tv[3]), old));
             if (!stepT) {
                 continue;
             }
@@ -215,8 +205,8 @@ inline __m128i SumPixels(const unsigned char* in, int from, int count) {
     const __m128i zero = _mm_setzero_si128();
     for (int j = from; j < from + count; ++j) {
         sum = _mm_add_epi32(
-            sum, _mm_unpacklo_epi16(_mm_unpacklo_epi8(LoadPixel(in + intptr_t(j) * 4), zero),
-                                    zero));
+            sum,
+            _mm_unpacklo_epi16(_mm_unpacklo_epi8(LoadPixel(in + intptr_t(j) * 4), zero), zero));
     }
     return sum;
 }
@@ -268,21 +258,20 @@ void RowTentOne(const unsigned char* in, unsigned char* out, int width, int n, T
             t = _mm_add_epi32(t, d);
         }
         if (i + 2 < width) {
-            const __m128i e = _mm_sub_epi32(
-                _mm_add_epi32(PixelLanes(rn + o), PixelLanes(in + o)),
-                _mm_add_epi32(PixelLanes(ra + o), PixelLanes(rb + o)));
+            const __m128i e = _mm_sub_epi32(_mm_add_epi32(PixelLanes(rn + o), PixelLanes(in + o)),
+                                            _mm_add_epi32(PixelLanes(ra + o), PixelLanes(rb + o)));
             d = _mm_add_epi32(d, e);
         }
     }
 }
 
-void RowTent(const unsigned char* src, int srcStep, unsigned char* dst, int dstStep,
-             IppiSize roi, int n, int anchor, int divisor) {
+void RowTent(const unsigned char* src, int srcStep, unsigned char* dst, int dstStep, IppiSize roi,
+             int n, int anchor, int divisor) {
     const TentShape tent = TentShapeOf(n);
     const Divider divide(divisor);
     for (int y = 0; y < roi.height; ++y) {
-        RowTentOne(src + intptr_t(y) * srcStep - intptr_t(anchor) * 4,
-                   dst + intptr_t(y) * dstStep, roi.width, n, tent, divide);
+        RowTentOne(src + intptr_t(y) * srcStep - intptr_t(anchor) * 4, dst + intptr_t(y) * dstStep,
+                   roi.width, n, tent, divide);
     }
 }
 
@@ -293,10 +282,10 @@ bool UsesFastTent(const int* kernel, int n, int divisor) {
 } // namespace
 
 int ippiFilterColumn_8u_AC4R_sse2(const unsigned char* src, int srcStep, unsigned char* dst,
-                                  int dstStep, IppiSize dstRoi, const int* kernel,
-                                  int kernelSize, int yAnchor, int divisor) {
-    const int status = CheckFilterArgs(src, srcStep, dst, dstStep, dstRoi, kernel, kernelSize,
-                                       yAnchor, divisor);
+                                  int dstStep, IppiSize dstRoi, const int* kernel, int kernelSize,
+                                  int yAnchor, int divisor) {
+    const int status =
+        CheckFilterArgs(src, srcStep, dst, dstStep, dstRoi, kernel, kernelSize, yAnchor, divisor);
     if (status != ippStsNoErr) {
         return status;
     }
@@ -311,14 +300,14 @@ int ippiFilterColumn_8u_AC4R_sse2(const unsigned char* src, int srcStep, unsigne
 int ippiFilterRow_8u_AC4R_sse2(const unsigned char* src, int srcStep, unsigned char* dst,
                                int dstStep, IppiSize dstRoi, const int* kernel, int kernelSize,
                                int xAnchor, int divisor) {
-    const int status = CheckFilterArgs(src, srcStep, dst, dstStep, dstRoi, kernel, kernelSize,
-                                       xAnchor, divisor);
+    const int status =
+        CheckFilterArgs(src, srcStep, dst, dstStep, dstRoi, kernel, kernelSize, xAnchor, divisor);
     if (status != ippStsNoErr) {
         return status;
     }
     if (!UsesFastTent(kernel, kernelSize, divisor)) {
-        return ippiFilterRow_8u_AC4R_generic(src, srcStep, dst, dstStep, dstRoi, kernel,
-                                             kernelSize, xAnchor, divisor);
+        return ippiFilterRow_8u_AC4R_generic(src, srcStep, dst, dstStep, dstRoi, kernel, kernelSize,
+                                             xAnchor, divisor);
     }
     RowTent(src, srcStep, dst, dstStep, dstRoi, kernelSize, xAnchor, divisor);
     return ippStsNoErr;

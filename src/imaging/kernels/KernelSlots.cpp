@@ -65,9 +65,8 @@ constexpr KernelSlots kVariantSlots[KernelVariantCount] = {
 bool IsComplete(const KernelSlots& slots) {
     return slots.copy_8u_C4R && slots.copyReplicateBorder_8u_C4R &&
            slots.copyReplicateBorder_8u_C1R && slots.set_8u_C4CR && slots.resize_8u_C4R &&
-           slots.filterRow_8u_AC4R && slots.filterColumn_8u_AC4R &&
-           slots.yCbCr422ToRGB_8u_C2C3R && slots.rgbToYCbCr422_8u_C3C2R &&
-           slots.warpPerspective_8u_C4R;
+           slots.filterRow_8u_AC4R && slots.filterColumn_8u_AC4R && slots.yCbCr422ToRGB_8u_C2C3R &&
+           slots.rgbToYCbCr422_8u_C3C2R && slots.warpPerspective_8u_C4R;
 }
 
 } // namespace
@@ -77,8 +76,8 @@ constinit KernelSlots g_kernelSlots = kGenericSlots;
 int ippiWarpPerspective_8u_C4R(const unsigned char* src, IppiSize srcSize, int srcStep,
                                IppiRect srcRoi, unsigned char* dst, int dstStep, IppiRect dstRoi,
                                const double coeffs[3][3], int interpolation) {
-    return g_kernelSlots.warpPerspective_8u_C4R(src, srcSize, srcStep, srcRoi, dst, dstStep,
-                                                dstRoi, coeffs, interpolation);
+    return g_kernelSlots.warpPerspective_8u_C4R(src, srcSize, srcStep, srcRoi, dst, dstStep, dstRoi,
+                                                coeffs, interpolation);
 }
 
 } // namespace veltrane::ipp
@@ -114,7 +113,9 @@ int GetCpuType() {
     return ipp::KernelGeneric;
 }
 
-void SetCpuTypeForTesting(int cpuType) { g_cpuTypeOverride = cpuType; }
+void SetCpuTypeForTesting(int cpuType) {
+    g_cpuTypeOverride = cpuType;
+}
 
 int VariantForCpuType(int cpuType) {
     return std::clamp(cpuType, int(ipp::KernelGeneric), int(ipp::KernelAvx2));
@@ -170,8 +171,12 @@ bool SelectKernels(int variant) {
     return false;
 }
 
-bool SelectKernelsForCpu() { return SelectKernels(VariantForCpuType(GetCpuType())); }
+bool SelectKernelsForCpu() {
+    return SelectKernels(VariantForCpuType(GetCpuType()));
+}
 
-int GetKernelVariant() { return g_kernelVariant; }
+int GetKernelVariant() {
+    return g_kernelVariant;
+}
 
 } // namespace veltrane

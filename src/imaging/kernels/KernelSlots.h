@@ -30,8 +30,8 @@ using ResizeFn = int (*)(const unsigned char* src, IppiSize srcSize, int srcStep
                          unsigned char* dst, int dstStep, IppiSize dstRoiSize, double xFactor,
                          double yFactor, int interpolation);
 using WarpPerspectiveFn = int (*)(const unsigned char* src, IppiSize srcSize, int srcStep,
-                                  IppiRect srcRoi, unsigned char* dst, int dstStep,
-                                  IppiRect dstRoi, const double coeffs[3][3], int interpolation);
+                                  IppiRect srcRoi, unsigned char* dst, int dstStep, IppiRect dstRoi,
+                                  const double coeffs[3][3], int interpolation);
 
 struct KernelSlots {
     CopyFn copy_8u_C4R;

@@ -13,7 +13,9 @@ namespace veltrane::ipp {
 
 namespace {
 
-int RoundToWeight(double w) { return int(std::floor(w * kResizeWeightOne + 0.5)); }
+int RoundToWeight(double w) {
+    return int(std::floor(w * kResizeWeightOne + 0.5));
+}
 
 // The source position of destination pixel `d`'s centre, relative to the region, kept
 // within a pixel of the region so that nothing overflows when it becomes an index.
@@ -22,7 +24,9 @@ double SourcePosition(int d, double factor, int extent) {
     return std::clamp(s, -2.0, double(extent) + 1.0);
 }
 
-int ClampIndex(long long i, int extent) { return int(std::clamp<long long>(i, 0, extent - 1)); }
+int ClampIndex(long long i, int extent) {
+    return int(std::clamp<long long>(i, 0, extent - 1));
+}
 
 // Fills `taps` positions and weights for each of `count` destination pixels.
 void PlanAxis(int count, double factor, int extent, int taps, int32_t* index, int16_t* weight) {
@@ -78,11 +82,15 @@ int TapsFor(int interpolation) {
     }
 }
 
-unsigned char Clamp255(int32_t v) { return static_cast<unsigned char>(std::clamp(v, 0, 255)); }
+unsigned char Clamp255(int32_t v) {
+    return static_cast<unsigned char>(std::clamp(v, 0, 255));
+}
 
 } // namespace
 
-ResizePlan::~ResizePlan() { ::operator delete(block_, std::nothrow); }
+ResizePlan::~ResizePlan() {
+    ::operator delete(block_, std::nothrow);
+}
 
 int ResizePlan::Build(const unsigned char* src, IppiSize srcSize, int srcStep, IppiRect srcRoi,
                       const unsigned char* dst, int dstStep, IppiSize dstRoiSize, double xFactor,
@@ -118,8 +126,8 @@ int ResizePlan::Build(const unsigned char* src, IppiSize srcSize, int srcStep, I
     const size_t xCount = size_t(dstSize.width) * taps;
     const size_t yCount = size_t(dstSize.height) * taps;
     const size_t workCount = size_t(roi.width) * 4;
-    const size_t bytes = (xCount + yCount + workCount) * sizeof(int32_t) +
-                         (xCount + yCount) * sizeof(int16_t);
+    const size_t bytes =
+        (xCount + yCount + workCount) * sizeof(int32_t) + (xCount + yCount) * sizeof(int16_t);
     block_ = ::operator new(bytes, std::nothrow);
     if (block_ == nullptr) {
         return ippStsNoMemErr;
@@ -183,16 +191,16 @@ void ResizeWeighted_generic(const ResizePlan& plan, const unsigned char* regionT
 }
 
 int ippiResize_8u_C4R_generic(const unsigned char* src, IppiSize srcSize, int srcStep,
-                              IppiRect srcRoi, unsigned char* dst, int dstStep,
-                              IppiSize dstRoiSize, double xFactor, double yFactor,
-                              int interpolation) {
+                              IppiRect srcRoi, unsigned char* dst, int dstStep, IppiSize dstRoiSize,
+                              double xFactor, double yFactor, int interpolation) {
     ResizePlan plan;
-    const int status = plan.Build(src, srcSize, srcStep, srcRoi, dst, dstStep, dstRoiSize,
-                                  xFactor, yFactor, interpolation);
+    const int status = plan.Build(src, srcSize, srcStep, srcRoi, dst, dstStep, dstRoiSize, xFactor,
+                                  yFactor, interpolation);
     if (status != ippStsNoErr) {
         return status;
     }
-    const unsigned char* regionTop = src + intptr_t(plan.roi.y) * srcStep + intptr_t(plan.roi.x) * 4;
+    const unsigned char* regionTop =
+        src + intptr_t(plan.roi.y) * srcStep + intptr_t(plan.roi.x) * 4;
     if (plan.taps == 1) {
         ResizeNearest_generic(plan, regionTop, srcStep, dst, dstStep);
     } else {

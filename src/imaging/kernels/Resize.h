@@ -40,11 +40,10 @@ int ippiResize_8u_C4R(const unsigned char* src, IppiSize srcSize, int srcStep, I
                       double yFactor, int interpolation);
 
 int ippiResize_8u_C4R_generic(const unsigned char* src, IppiSize srcSize, int srcStep,
-                              IppiRect srcRoi, unsigned char* dst, int dstStep,
-                              IppiSize dstRoiSize, double xFactor, double yFactor,
-                              int interpolation);
-int ippiResize_8u_C4R_sse2(const unsigned char* src, IppiSize srcSize, int srcStep,
-                           IppiRect srcRoi, unsigned char* dst, int dstStep, IppiSize dstRoiSize,
-                           double xFactor, double yFactor, int interpolation);
+                              IppiRect srcRoi, unsigned char* dst, int dstStep, IppiSize dstRoiSize,
+                              double xFactor, double yFactor, int interpolation);
+int ippiResize_8u_C4R_sse2(const unsigned char* src, IppiSize srcSize, int srcStep, IppiRect srcRoi,
+                           unsigned char* dst, int dstStep, IppiSize dstRoiSize, double xFactor,
+                           double yFactor, int interpolation);
 
 } // namespace veltrane::ipp

@@ -26,10 +26,12 @@ void RowPass(const unsigned char* p0, const unsigned char* p1, int w1, int16_t* 
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p1 + i));
         const __m128i aLo = _mm_unpacklo_epi8(a, zero);
         const __m128i aHi = _mm_unpackhi_epi8(a, zero);
-        const __m128i lo = _mm_add_epi16(_mm_slli_epi16(aLo, kResizeWeightBits),
-                                         _mm_mullo_epi16(_mm_sub_epi16(_mm_unpacklo_epi8(b, zero), aLo), weight));
-        const __m128i hi = _mm_add_epi16(_mm_slli_epi16(aHi, kResizeWeightBits),
-                                         _mm_mullo_epi16(_mm_sub_epi16(_mm_unpackhi_epi8(b, zero), aHi), weight));
+        const __m128i lo =
+            _mm_add_epi16(_mm_slli_epi16(aLo, kResizeWeightBits),
+                          _mm_mullo_epi16(_mm_sub_epi16(_mm_unpacklo_epi8(b, zero), aLo), weight));
+        const __m128i hi =
+            _mm_add_epi16(_mm_slli_epi16(aHi, kResizeWeightBits),
+                          _mm_mullo_epi16(_mm_sub_epi16(_mm_unpackhi_epi8(b, zero), aHi), weight));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(v + i), lo);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(v + i + 8), hi);
     }
@@ -59,8 +61,7 @@ void ColumnPass(const ResizePlan& plan, const int16_t* v, unsigned char* out) {
         }
         const __m128i weights = _mm_set1_epi32(int((uint32_t(w1) << 16) | uint32_t(w0)));
         const __m128i sum = _mm_srai_epi32(
-            _mm_add_epi32(_mm_madd_epi16(LoadPixelPair(v, column), weights), round),
-            kResizeShift);
+            _mm_add_epi32(_mm_madd_epi16(LoadPixelPair(v, column), weights), round), kResizeShift);
         const __m128i words = _mm_packs_epi32(sum, sum);
         const int32_t bytes = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
         std::memcpy(out + intptr_t(dx) * 4, &bytes, 4);
@@ -69,12 +70,12 @@ void ColumnPass(const ResizePlan& plan, const int16_t* v, unsigned char* out) {
 
 } // namespace
 
-int ippiResize_8u_C4R_sse2(const unsigned char* src, IppiSize srcSize, int srcStep,
-                           IppiRect srcRoi, unsigned char* dst, int dstStep, IppiSize dstRoiSize,
-                           double xFactor, double yFactor, int interpolation) {
+int ippiResize_8u_C4R_sse2(const unsigned char* src, IppiSize srcSize, int srcStep, IppiRect srcRoi,
+                           unsigned char* dst, int dstStep, IppiSize dstRoiSize, double xFactor,
+                           double yFactor, int interpolation) {
     ResizePlan plan;
-    const int status = plan.Build(src, srcSize, srcStep, srcRoi, dst, dstStep, dstRoiSize,
-                                  xFactor, yFactor, interpolation);
+    const int status = plan.Build(src, srcSize, srcStep, srcRoi, dst, dstStep, dstRoiSize, xFactor,
+                                  yFactor, interpolation);
     if (status != ippStsNoErr) {
         return status;
     }

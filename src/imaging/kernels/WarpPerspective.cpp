@@ -133,18 +133,26 @@ bool MapCorners(const double c[3][3], int x0, int y0, int x1, int y1, double qua
     return positive == 4 || negative == 4;
 }
 
+// Positions are handled in 1/128 pixels plus one half from here on: rows 0 and 1 of the
+// inverse are scaled by 128 (exact) and offset by half of row 2, so that truncating U / W
+// rounds to the nearest 1/128 pixel.
+void ScaleInverse(WarpPlan& plan) {
+    for (int k = 0; k < 3; ++k) {
+        plan.inv[0][k] = plan.inv[0][k] * kFracScale + plan.inv[2][k] * 0.5;
+        plan.inv[1][k] = plan.inv[1][k] * kFracScale + plan.inv[2][k] * 0.5;
+    }
+    for (int k = 0; k < 3; ++k) {
+        plan.step[k] = plan.inv[k][0] * 4.0;
+    }
+}
+
 void SetSource(WarpPlan& plan, const unsigned char* src, int srcStep, int x0, int y0, int x1,
                int y1) {
     plan.src = src;
     plan.srcStep = srcStep;
-    // Positions are handled in 1/128 pixels from here on; scaling by a power of two is
-    // exact, so this is the same as scaling each clamped position.
-    for (int k = 0; k < 3; ++k) {
-        plan.inv[0][k] *= kFracScale;
-        plan.inv[1][k] *= kFracScale;
-    }
-    plan.uMin = x0 * kFracScale, plan.uMax = x1 * kFracScale;
-    plan.vMin = y0 * kFracScale, plan.vMax = y1 * kFracScale;
+    plan.uLow = x0 * kFracScale + 0.5, plan.uHigh = x1 * kFracScale + 0.5;
+    plan.vLow = y0 * kFracScale + 0.5, plan.vHigh = y1 * kFracScale + 0.5;
+    plan.fuLow = x0 * kFracOne, plan.fvLow = y0 * kFracOne;
     plan.xiMax = x1 > x0 ? x1 - 1 : x0;
     plan.yiMax = y1 > y0 ? y1 - 1 : y0;
     plan.dxBytes = x1 > x0 ? 4 : 0;
@@ -165,6 +173,7 @@ int Plan(const unsigned char* src, IppiSize srcSize, int srcStep, IppiRect srcRo
         !MapCorners(coeffs, x0, y0, x1, y1, plan.quad)) {
         return ippStsCoeffErr;
     }
+    ScaleInverse(plan);
     SetSource(plan, src, srcStep, x0, y0, x1, y1);
     plan.dst = dst;
     plan.dstStep = dstStep;
@@ -277,11 +286,8 @@ int RunWarp(const unsigned char* src, IppiSize srcSize, int srcStep, IppiRect sr
 }
 
 void WarpRowGeneric(const WarpPlan& plan, int y, int xBegin, int xEnd) {
-    const RowOrigin origin = RowStart(plan, y);
-    unsigned char* out = DstPixel(plan, xBegin, y);
-    for (int x = xBegin; x <= xEnd; ++x, out += 4) {
-        WarpPixel(plan, origin, x, out);
-    }
+    Lanes4 lanes = LanesAt(plan, y, xBegin);
+    WarpLanes(plan, lanes, xBegin, xEnd, DstPixel(plan, xBegin, y));
 }
 
 } // namespace warp

@@ -26,11 +26,16 @@ constexpr int kBlendShift = 2 * kFracBits;
 constexpr int kBlendRound = 1 << (kBlendShift - 1);
 
 struct WarpPlan {
-    double inv[3][3];         // destination (x, y, 1) -> homogeneous source (U, V, W)
+    // Destination (x, y, 1) -> homogeneous source (U, V, W). Rows 0 and 1 are scaled by
+    // 128 (exactly: a power of two) and offset by half a W, so that U / W is the source
+    // column in 1/128 pixels plus one half, and truncation rounds to the nearest 1/128.
+    double inv[3][3];
+    double step[3];           // inv[k][0] * 4: the change over four columns (exact)
     const unsigned char* src; // source pixel (0, 0)
     ptrdiff_t srcStep;
-    double uMin, uMax;  // source region's first and last column
-    double vMin, vMax;  // and rows: samples are clamped into this box
+    double uLow, uHigh; // clamp box of U / W: 128 x the region's first and last
+    double vLow, vHigh; // column (rows for v), each plus one half
+    int fuLow, fvLow;   // 128 x the region's first column and row
     int xiMax, yiMax;   // largest first column / row of a 2x2 footprint
     int dxBytes;        // right neighbour's offset: 4, or 0 for a one-column region
     ptrdiff_t dyBytes;  // lower neighbour's offset: srcStep, or 0 for one row
@@ -55,23 +60,45 @@ int RunWarp(const unsigned char* src, IppiSize srcSize, int srcStep, IppiRect sr
 // The generic row; the variants fall back on it where their fast path does not apply.
 void WarpRowGeneric(const WarpPlan& plan, int y, int xBegin, int xEnd);
 
-// Homogeneous source coordinates of destination column 0 of row y.
-struct RowOrigin {
-    double u, v, w;
+// The homogeneous coordinates are carried along a span in four lanes: lane m holds the
+// pixel xBegin + 4j + m after j steps, each step adding plan.step. Every variant keeps
+// exactly these four chains of additions (vector lanes or scalars), so every variant
+// rounds exactly alike; the drift over a frame-wide span is a few units in the last place.
+struct Lanes4 {
+    double u[4], v[4], w[4];
 };
 
-static inline RowOrigin RowStart(const WarpPlan& p, int y) {
+static inline Lanes4 LanesAt(const WarpPlan& p, int y, int xBegin) {
     const double yd = y;
-    return {p.inv[0][1] * yd + p.inv[0][2], p.inv[1][1] * yd + p.inv[1][2],
-            p.inv[2][1] * yd + p.inv[2][2]};
+    const double u0 = p.inv[0][1] * yd + p.inv[0][2];
+    const double v0 = p.inv[1][1] * yd + p.inv[1][2];
+    const double w0 = p.inv[2][1] * yd + p.inv[2][2];
+    Lanes4 l;
+    for (int m = 0; m < 4; ++m) {
+        const double xd = double(xBegin) + double(m);
+        l.u[m] = p.inv[0][0] * xd + u0;
+        l.v[m] = p.inv[1][0] * xd + v0;
+        l.w[m] = p.inv[2][0] * xd + w0;
+    }
+    return l;
 }
 
-// A position in 1/128 pixels: clamped (written so a NaN takes `lo`, exactly like the
-// vector max/min instructions with the value first), then rounded half up.
-static inline int FixedCoord(double c, double lo, double hi) {
-    c = c > lo ? c : lo;
-    c = c < hi ? c : hi;
-    return static_cast<int>(c + 0.5);
+static inline void Advance(const WarpPlan& p, Lanes4& l) {
+    for (int m = 0; m < 4; ++m) {
+        l.u[m] += p.step[0];
+        l.v[m] += p.step[1];
+        l.w[m] += p.step[2];
+    }
+}
+
+// A position in 1/128 pixels: U / W (as U * (1 / W)) clamped, then truncated. The upper
+// bound comes first so that a NaN takes it, exactly like the vector min instruction with
+// the value first; the vector code may apply the lower bound after truncating, which
+// gives the same integer.
+static inline int FixedCoord(double c, double low, double high) {
+    c = c < high ? c : high;
+    c = c > low ? c : low;
+    return static_cast<int>(c);
 }
 
 // The footprint of one sample: byte offset of its top-left pixel and the two fractions.
@@ -80,14 +107,10 @@ struct Footprint {
     int fx, fy;
 };
 
-static inline Footprint FootprintAt(const WarpPlan& p, const RowOrigin& r, int x) {
-    const double xd = x;
-    const double bigU = p.inv[0][0] * xd + r.u;
-    const double bigV = p.inv[1][0] * xd + r.v;
-    const double bigW = p.inv[2][0] * xd + r.w;
+static inline Footprint FootprintAt(const WarpPlan& p, double bigU, double bigV, double bigW) {
     const double rw = 1.0 / bigW;
-    const int fu = FixedCoord(bigU * rw, p.uMin, p.uMax);
-    const int fv = FixedCoord(bigV * rw, p.vMin, p.vMax);
+    const int fu = FixedCoord(bigU * rw, p.uLow, p.uHigh);
+    const int fv = FixedCoord(bigV * rw, p.vLow, p.vHigh);
     int xi = fu >> kFracBits;
     xi = xi < p.xiMax ? xi : p.xiMax;
     int yi = fv >> kFracBits;
@@ -111,8 +134,15 @@ static inline void BlendFootprint(const WarpPlan& p, const Footprint& f, unsigne
     }
 }
 
-static inline void WarpPixel(const WarpPlan& p, const RowOrigin& r, int x, unsigned char* out) {
-    BlendFootprint(p, FootprintAt(p, r, x), out);
+// Pixels x..xEnd of a span whose lanes `l` stand at pixel x (x - xBegin a multiple of
+// four): the generic walk, also the variants' tail.
+static inline void WarpLanes(const WarpPlan& p, Lanes4& l, int x, int xEnd, unsigned char* out) {
+    while (x <= xEnd) {
+        for (int m = 0; m < 4 && x <= xEnd; ++m, ++x, out += 4) {
+            BlendFootprint(p, FootprintAt(p, l.u[m], l.v[m], l.w[m]), out);
+        }
+        Advance(p, l);
+    }
 }
 
 static inline unsigned char* DstPixel(const WarpPlan& p, int x, int y) {

@@ -15,7 +15,6 @@ namespace veltrane::ipp {
 namespace {
 
 using warp::Footprint;
-using warp::RowOrigin;
 using warp::WarpPlan;
 
 // min(a, b) of signed 32-bit lanes (SSE2 has no pminsd).
@@ -47,71 +46,72 @@ static inline void BlendPixel(const WarpPlan& p, const Footprint& f, unsigned ch
     __builtin_memcpy(out, &value, 4);
 }
 
-struct Lanes {
-    __m128d i00, i10, i20, u, v, w;
-    __m128d uMin, uMax, vMin, vMax;
-    __m128i indexMax; // xiMax, xiMax, yiMax, yiMax
-};
-
-static inline Lanes MakeLanes(const WarpPlan& p, const RowOrigin& o) {
-    return {_mm_set1_pd(p.inv[0][0]),
-            _mm_set1_pd(p.inv[1][0]),
-            _mm_set1_pd(p.inv[2][0]),
-            _mm_set1_pd(o.u),
-            _mm_set1_pd(o.v),
-            _mm_set1_pd(o.w),
-            _mm_set1_pd(p.uMin),
-            _mm_set1_pd(p.uMax),
-            _mm_set1_pd(p.vMin),
-            _mm_set1_pd(p.vMax),
-            _mm_set_epi32(p.yiMax, p.yiMax, p.xiMax, p.xiMax)};
+// Two pixels' positions in 1/128 pixels, as the generic code computes them.
+static inline __m128i FixedPair(const WarpPlan& p, __m128d bigU, __m128d bigV, __m128d bigW,
+                                __m128i& fv) {
+    const __m128d rw = _mm_div_pd(_mm_set1_pd(1.0), bigW);
+    __m128d u = _mm_min_pd(_mm_mul_pd(bigU, rw), _mm_set1_pd(p.uHigh));
+    __m128d v = _mm_min_pd(_mm_mul_pd(bigV, rw), _mm_set1_pd(p.vHigh));
+    u = _mm_max_pd(u, _mm_set1_pd(p.uLow));
+    v = _mm_max_pd(v, _mm_set1_pd(p.vLow));
+    fv = _mm_cvttpd_epi32(v);
+    return _mm_cvttpd_epi32(u);
 }
 
-// Columns x and x + 1: the fixed-point positions as {fu0, fu1, fv0, fv1}, clamped and
-// rounded with the generic code's operations in the same order.
-static inline __m128i FixedPair(const Lanes& l, int x) {
-    const __m128d xd = _mm_set_pd(double(x + 1), double(x));
-    const __m128d bigU = _mm_add_pd(_mm_mul_pd(l.i00, xd), l.u);
-    const __m128d bigV = _mm_add_pd(_mm_mul_pd(l.i10, xd), l.v);
-    const __m128d bigW = _mm_add_pd(_mm_mul_pd(l.i20, xd), l.w);
-    const __m128d rw = _mm_div_pd(_mm_set1_pd(1.0), bigW);
-    __m128d u = _mm_mul_pd(bigU, rw);
-    __m128d v = _mm_mul_pd(bigV, rw);
-    u = _mm_min_pd(_mm_max_pd(u, l.uMin), l.uMax);
-    v = _mm_min_pd(_mm_max_pd(v, l.vMin), l.vMax);
-    const __m128d half = _mm_set1_pd(0.5);
-    const __m128i fu = _mm_cvttpd_epi32(_mm_add_pd(u, half));
-    const __m128i fv = _mm_cvttpd_epi32(_mm_add_pd(v, half));
-    return _mm_unpacklo_epi64(fu, fv);
+// The four lanes as two vectors per coordinate: pixels 0, 1 and pixels 2, 3 of a block.
+struct Vectors {
+    __m128d u01, u23, v01, v23, w01, w23;
+};
+
+static inline void Advance(const WarpPlan& p, Vectors& a) {
+    const __m128d su = _mm_set1_pd(p.step[0]);
+    const __m128d sv = _mm_set1_pd(p.step[1]);
+    const __m128d sw = _mm_set1_pd(p.step[2]);
+    a.u01 = _mm_add_pd(a.u01, su), a.u23 = _mm_add_pd(a.u23, su);
+    a.v01 = _mm_add_pd(a.v01, sv), a.v23 = _mm_add_pd(a.v23, sv);
+    a.w01 = _mm_add_pd(a.w01, sw), a.w23 = _mm_add_pd(a.w23, sw);
+}
+
+// One block of four pixels.
+static inline void WarpBlock(const WarpPlan& p, const Vectors& a, unsigned char* out) {
+    __m128i fv01, fv23;
+    const __m128i fu01 = FixedPair(p, a.u01, a.v01, a.w01, fv01);
+    const __m128i fu23 = FixedPair(p, a.u23, a.v23, a.w23, fv23);
+    const __m128i fu = _mm_unpacklo_epi64(fu01, fu23);
+    const __m128i fv = _mm_unpacklo_epi64(fv01, fv23);
+    const __m128i xi = MinEpi32(_mm_srai_epi32(fu, warp::kFracBits), _mm_set1_epi32(p.xiMax));
+    const __m128i yi = MinEpi32(_mm_srai_epi32(fv, warp::kFracBits), _mm_set1_epi32(p.yiMax));
+    alignas(16) int col[4], row[4], fx[4], fy[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(col), xi);
+    _mm_store_si128(reinterpret_cast<__m128i*>(row), yi);
+    _mm_store_si128(reinterpret_cast<__m128i*>(fx),
+                    _mm_sub_epi32(fu, _mm_slli_epi32(xi, warp::kFracBits)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(fy),
+                    _mm_sub_epi32(fv, _mm_slli_epi32(yi, warp::kFracBits)));
+    for (int k = 0; k < 4; ++k) {
+        const Footprint f{static_cast<ptrdiff_t>(row[k]) * p.srcStep +
+                              static_cast<ptrdiff_t>(col[k]) * 4,
+                          fx[k], fy[k]};
+        BlendPixel(p, f, out + 4 * k);
+    }
 }
 
 void WarpRowSse2(const WarpPlan& p, int y, int xBegin, int xEnd) {
-    if (p.dxBytes == 0) {
-        warp::WarpRowGeneric(p, y, xBegin, xEnd); // one-column source: no 8-byte pairs
-        return;
-    }
-    const RowOrigin origin = warp::RowStart(p, y);
-    const Lanes lanes = MakeLanes(p, origin);
+    warp::Lanes4 lanes = warp::LanesAt(p, y, xBegin);
     unsigned char* out = warp::DstPixel(p, xBegin, y);
     int x = xBegin;
-    for (; x < xEnd; x += 2, out += 8) {
-        const __m128i fixed = FixedPair(lanes, x);
-        const __m128i index = MinEpi32(_mm_srai_epi32(fixed, warp::kFracBits), lanes.indexMax);
-        const __m128i frac = _mm_sub_epi32(fixed, _mm_slli_epi32(index, warp::kFracBits));
-        alignas(16) int idx[4];
-        alignas(16) int fr[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(idx), index);
-        _mm_store_si128(reinterpret_cast<__m128i*>(fr), frac);
-        for (int k = 0; k < 2; ++k) {
-            const Footprint f{static_cast<ptrdiff_t>(idx[2 + k]) * p.srcStep +
-                                  static_cast<ptrdiff_t>(idx[k]) * 4,
-                              fr[k], fr[2 + k]};
-            BlendPixel(p, f, out + 4 * k);
+    if (p.dxBytes != 0) { // else a one-column source: no 8-byte pairs, all generic
+        Vectors a{_mm_loadu_pd(lanes.u),     _mm_loadu_pd(lanes.u + 2), _mm_loadu_pd(lanes.v),
+                  _mm_loadu_pd(lanes.v + 2), _mm_loadu_pd(lanes.w),     _mm_loadu_pd(lanes.w + 2)};
+        for (; xEnd - x >= 3; x += 4, out += 16) {
+            WarpBlock(p, a, out);
+            Advance(p, a);
         }
+        _mm_storeu_pd(lanes.u, a.u01), _mm_storeu_pd(lanes.u + 2, a.u23);
+        _mm_storeu_pd(lanes.v, a.v01), _mm_storeu_pd(lanes.v + 2, a.v23);
+        _mm_storeu_pd(lanes.w, a.w01), _mm_storeu_pd(lanes.w + 2, a.w23);
     }
-    if (x == xEnd) {
-        BlendPixel(p, warp::FootprintAt(p, origin, x), out);
-    }
+    warp::WarpLanes(p, lanes, x, xEnd, out);
 }
 
 } // namespace

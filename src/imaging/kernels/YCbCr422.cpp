@@ -25,7 +25,9 @@ int CheckArgs(const unsigned char* src, int srcStep, int srcPixelBytes, const un
     return ippStsNoErr;
 }
 
-unsigned char Clamp255(int v) { return static_cast<unsigned char>(std::clamp(v, 0, 255)); }
+unsigned char Clamp255(int v) {
+    return static_cast<unsigned char>(std::clamp(v, 0, 255));
+}
 
 // One pixel from its luma and its pair's chroma (already offset: d = Cb - 128, e = Cr - 128).
 void VideoToRgb(int y, int d, int e, unsigned char* rgb) {
@@ -85,8 +87,8 @@ int ippiRGBToYCbCr422_8u_C3C2R_generic(const unsigned char* src, int srcStep, un
         }
         if (x < roi.width) {
             d[0] = static_cast<unsigned char>(Luma(s));
-            d[1] = static_cast<unsigned char>(
-                ((-38 * s[0] - 74 * s[1] + 112 * s[2] + 128) >> 8) + 128);
+            d[1] = static_cast<unsigned char>(((-38 * s[0] - 74 * s[1] + 112 * s[2] + 128) >> 8) +
+                                              128);
         }
     }
     return ippStsNoErr;

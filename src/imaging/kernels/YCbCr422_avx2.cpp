@@ -14,7 +14,7 @@ namespace veltrane::ipp {
 
 namespace {
 
-constexpr int kStep = 16; // pixels per vector step
+constexpr int kStep = 16;      // pixels per vector step
 constexpr char Z = char(0x80); // a shuffle index that yields 0
 
 inline __m256i Set16(int16_t a, int16_t b) {
@@ -33,8 +33,8 @@ void VideoRowToRgb(const unsigned char* src, unsigned char* dst, int pixels) {
     const __m256i lowBytes = _mm256_set1_epi16(0x00FF);
     const __m256i dupU = _mm256_setr_epi8(0, 1, 0, 1, 4, 5, 4, 5, 8, 9, 8, 9, 12, 13, 12, 13, 0, 1,
                                           0, 1, 4, 5, 4, 5, 8, 9, 8, 9, 12, 13, 12, 13);
-    const __m256i dupV = _mm256_setr_epi8(2, 3, 2, 3, 6, 7, 6, 7, 10, 11, 10, 11, 14, 15, 14, 15,
-                                          2, 3, 2, 3, 6, 7, 6, 7, 10, 11, 10, 11, 14, 15, 14, 15);
+    const __m256i dupV = _mm256_setr_epi8(2, 3, 2, 3, 6, 7, 6, 7, 10, 11, 10, 11, 14, 15, 14, 15, 2,
+                                          3, 2, 3, 6, 7, 6, 7, 10, 11, 10, 11, 14, 15, 14, 15);
     const __m256i sixteen = _mm256_set1_epi16(16);
     const __m256i mid = _mm256_set1_epi16(128);
     const __m256i one = _mm256_set1_epi16(1);
@@ -70,8 +70,8 @@ void VideoRowToRgb(const unsigned char* src, unsigned char* dst, int pixels) {
             b[h] = _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(cd, kB), round), 8);
         }
         // Saturating packs clamp to 0..255.
-        const __m256i rgBytes = _mm256_packus_epi16(_mm256_packs_epi32(r[0], r[1]),
-                                                    _mm256_packs_epi32(g[0], g[1]));
+        const __m256i rgBytes =
+            _mm256_packus_epi16(_mm256_packs_epi32(r[0], r[1]), _mm256_packs_epi32(g[0], g[1]));
         const __m256i b16 = _mm256_packs_epi32(b[0], b[1]);
         const __m256i bBytes = _mm256_packus_epi16(b16, b16);
         const __m256i first16 =
@@ -125,10 +125,10 @@ void RgbRowToVideo(const unsigned char* src, unsigned char* dst, int pixels) {
             cr[h] = _mm256_add_epi32(_mm256_madd_epi16(rg, kCrRg), _mm256_madd_epi16(b1, kCrB));
         }
         // Per-pixel chroma terms summed over each pair: Cb0..Cb3 (and Cr) per half.
-        const __m256i cbPairs = _mm256_srai_epi32(
-            _mm256_add_epi32(_mm256_hadd_epi32(cb[0], cb[1]), chromaRound), 9);
-        const __m256i crPairs = _mm256_srai_epi32(
-            _mm256_add_epi32(_mm256_hadd_epi32(cr[0], cr[1]), chromaRound), 9);
+        const __m256i cbPairs =
+            _mm256_srai_epi32(_mm256_add_epi32(_mm256_hadd_epi32(cb[0], cb[1]), chromaRound), 9);
+        const __m256i crPairs =
+            _mm256_srai_epi32(_mm256_add_epi32(_mm256_hadd_epi32(cr[0], cr[1]), chromaRound), 9);
         const __m256i chroma = _mm256_packs_epi32(_mm256_unpacklo_epi32(cbPairs, crPairs),
                                                   _mm256_unpackhi_epi32(cbPairs, crPairs));
         const __m256i luma = _mm256_packs_epi32(y[0], y[1]);

@@ -12,8 +12,8 @@ namespace {
 
 using test::KernelTestImage;
 
-using BorderFunction = int (*)(const unsigned char*, int, IppiSize, unsigned char*, int,
-                               IppiSize, int, int);
+using BorderFunction = int (*)(const unsigned char*, int, IppiSize, unsigned char*, int, IppiSize,
+                               int, int);
 
 struct BorderCase {
     IppiSize region;
@@ -40,9 +40,9 @@ void CheckOneLayout(BorderFunction copy, int pixelBytes) {
         const KernelTestImage src(c.region.width, c.region.height, pixelBytes, 3, seed++);
         KernelTestImage dst(c.whole.width, c.whole.height, pixelBytes, 5, seed++);
         const auto before = dst.Bytes();
-        ASSERT_EQ(copy(src.Data(), src.Step(), c.region, dst.Data(), dst.Step(), c.whole, c.top,
-                       c.left),
-                  ippStsNoErr);
+        ASSERT_EQ(
+            copy(src.Data(), src.Step(), c.region, dst.Data(), dst.Step(), c.whole, c.top, c.left),
+            ippStsNoErr);
         for (int y = 0; y < c.whole.height; ++y) {
             for (int x = 0; x < c.whole.width; ++x) {
                 ASSERT_EQ(std::memcmp(dst.At(x, y), Expected(src, c, x, y), pixelBytes), 0)
@@ -71,8 +71,8 @@ TEST(CopyReplicateBorderTest, InPlaceKeepsTheInteriorAndRebuildsTheBand) {
         const auto before = image.Bytes();
         const int border = 3;
         const IppiSize interior{11 - 2 * border, 9 - 2 * border};
-        ASSERT_EQ(copy(image.At(border, border), image.Step(), interior, image.Data(),
-                       image.Step(), {11, 9}, border, border),
+        ASSERT_EQ(copy(image.At(border, border), image.Step(), interior, image.Data(), image.Step(),
+                       {11, 9}, border, border),
                   ippStsNoErr);
         for (int y = 0; y < 9; ++y) {
             for (int x = 0; x < 11; ++x) {
@@ -92,8 +92,7 @@ TEST(CopyReplicateBorderTest, RefusesBadArgumentsWithoutWriting) {
     const auto before = dst.Bytes();
     const auto copy = [&](const unsigned char* s, int sStep, IppiSize region, unsigned char* d,
                           int dStep, IppiSize whole, int top, int left) {
-        return ippiCopyReplicateBorder_8u_C4R_generic(s, sStep, region, d, dStep, whole, top,
-                                                      left);
+        return ippiCopyReplicateBorder_8u_C4R_generic(s, sStep, region, d, dStep, whole, top, left);
     };
     const int ss = src.Step();
     const int ds = dst.Step();

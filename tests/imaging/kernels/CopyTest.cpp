@@ -34,8 +34,8 @@ protected:
 
 TEST_P(CopyVariantTest, CopiesTheRectangleAndNothingElse) {
     // Widths around the 4-, 8- and 32-pixel steps of the vector loops; padded rows.
-    const IppiSize sizes[] = {{1, 1}, {3, 2}, {4, 5}, {7, 3}, {8, 1}, {31, 4}, {33, 3},
-                              {64, 2}, {67, 5}, {129, 3}};
+    const IppiSize sizes[] = {{1, 1},  {3, 2},  {4, 5},  {7, 3},  {8, 1},
+                              {31, 4}, {33, 3}, {64, 2}, {67, 5}, {129, 3}};
     uint32_t seed = 1;
     for (const IppiSize size : sizes) {
         for (const int pad : {0, 4, 13}) {

@@ -51,13 +51,11 @@ struct FilterProblem {
               h + (isColumn ? int(kernel.size()) - 1 : 0), 4, 12, seed),
           dst(w, h, 4, 8, seed + 1) {}
 
-    const unsigned char* SrcRoi() const {
-        return column ? src.At(0, anchor) : src.At(anchor, 0);
-    }
+    const unsigned char* SrcRoi() const { return column ? src.At(0, anchor) : src.At(anchor, 0); }
 
     int Run(FilterFn filter) {
-        return filter(SrcRoi(), src.Step(), dst.Data(), dst.Step(), {width, height},
-                      kernel.data(), int(kernel.size()), anchor, divisor);
+        return filter(SrcRoi(), src.Step(), dst.Data(), dst.Step(), {width, height}, kernel.data(),
+                      int(kernel.size()), anchor, divisor);
     }
 
     // The documented sum, straight from its definition.
@@ -88,8 +86,8 @@ struct Shape {
 
 // Widths around the vector and strip widths; one-pixel images; heights of 1 and 2 (the
 // running sums' start-up).
-const Shape kShapes[] = {{1, 1}, {1, 7}, {7, 1}, {2, 2}, {3, 5}, {9, 4}, {17, 3}, {67, 6},
-                         {130, 3}};
+const Shape kShapes[] = {{1, 1}, {1, 7},  {7, 1},  {2, 2},  {3, 5},
+                         {9, 4}, {17, 3}, {67, 6}, {130, 3}};
 
 std::vector<std::vector<int>> Kernels() {
     std::vector<std::vector<int>> kernels;
@@ -143,8 +141,8 @@ TEST(FilterTest, TentRunningSumsEqualTheDirectSum) {
             for (const Shape shape : {Shape{1, 1}, Shape{5, 2}, Shape{70, 9}, Shape{3, 40}}) {
                 FilterProblem tent(column, shape.width, shape.height, kernel, n / 2, Sum(kernel),
                                    seed);
-                FilterProblem direct(column, shape.width, shape.height, kernel, n / 2,
-                                     Sum(kernel), seed);
+                FilterProblem direct(column, shape.width, shape.height, kernel, n / 2, Sum(kernel),
+                                     seed);
                 seed += 2;
                 const IppiSize roi{shape.width, shape.height};
                 if (column) {
@@ -156,9 +154,9 @@ TEST(FilterTest, TentRunningSumsEqualTheDirectSum) {
                 } else {
                     FilterRowTent_generic(tent.SrcRoi(), tent.src.Step(), tent.dst.Data(),
                                           tent.dst.Step(), roi, n, n / 2, Sum(kernel));
-                    FilterRowDirect_generic(direct.SrcRoi(), direct.src.Step(),
-                                            direct.dst.Data(), direct.dst.Step(), roi,
-                                            kernel.data(), n, n / 2, Sum(kernel));
+                    FilterRowDirect_generic(direct.SrcRoi(), direct.src.Step(), direct.dst.Data(),
+                                            direct.dst.Step(), roi, kernel.data(), n, n / 2,
+                                            Sum(kernel));
                 }
                 EXPECT_EQ(tent.dst.Bytes(), direct.dst.Bytes())
                     << (column ? "column" : "row") << " n " << n << " " << shape.width << "x"
@@ -251,8 +249,8 @@ TEST_P(FilterVariantTest, FlatImagesStayFlat) {
                 ASSERT_EQ(p.Run(column ? GetParam().column : GetParam().row), ippStsNoErr);
                 for (int y = 0; y < 3; ++y) {
                     for (int x = 0; x < 13; ++x) {
-                        ASSERT_EQ(p.dst.At(x, y)[0], value) << "n " << n << " at " << x << ","
-                                                            << y << (column ? " column" : " row");
+                        ASSERT_EQ(p.dst.At(x, y)[0], value) << "n " << n << " at " << x << "," << y
+                                                            << (column ? " column" : " row");
                     }
                 }
             }

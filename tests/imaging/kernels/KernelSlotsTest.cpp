@@ -72,10 +72,8 @@ TEST_F(KernelSlotsTest, TheEnvironmentCapsEveryRequest) {
         int bound;
     };
     const Case cases[] = {
-        {"generic", KernelAvx2, KernelGeneric},
-        {"sse2", KernelAvx2, KernelSse2},
-        {"sse2", KernelSse, KernelSse},
-        {"avx2", KernelSse2, KernelSse2},
+        {"generic", KernelAvx2, KernelGeneric}, {"sse2", KernelAvx2, KernelSse2},
+        {"sse2", KernelSse, KernelSse},         {"avx2", KernelSse2, KernelSse2},
         {"fastest", KernelSse2, KernelSse2}, // not a variant name: ignored
     };
     for (const Case& c : cases) {

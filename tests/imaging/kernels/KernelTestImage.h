@@ -43,8 +43,8 @@ public:
     bool OutsideUnchanged(const std::vector<unsigned char>& before, int w, int h) const {
         for (size_t i = 0; i < bytes_.size(); ++i) {
             const intptr_t offset = intptr_t(i) - kGuard;
-            const bool inArea = offset >= 0 && offset / step_ < h &&
-                                offset % step_ < intptr_t(w) * pixelBytes_;
+            const bool inArea =
+                offset >= 0 && offset / step_ < h && offset % step_ < intptr_t(w) * pixelBytes_;
             if (!inArea && bytes_[i] != before[i]) {
                 return false;
             }
@@ -70,6 +70,8 @@ private:
     std::vector<unsigned char> bytes_;
 };
 
-inline bool HasAvx2() { return __builtin_cpu_supports("avx2"); }
+inline bool HasAvx2() {
+    return __builtin_cpu_supports("avx2");
+}
 
 } // namespace veltrane::ipp::test

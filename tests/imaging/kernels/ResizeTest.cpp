@@ -14,8 +14,8 @@ namespace {
 
 using test::KernelTestImage;
 
-int Resize(const KernelTestImage& src, KernelTestImage& dst, IppiSize dstSize, double fx,
-           double fy, int mode, IppiRect roi) {
+int Resize(const KernelTestImage& src, KernelTestImage& dst, IppiSize dstSize, double fx, double fy,
+           int mode, IppiRect roi) {
     return ippiResize_8u_C4R_generic(src.Data(), src.Size(), src.Step(), roi, dst.Data(),
                                      dst.Step(), dstSize, fx, fy, mode);
 }
@@ -73,8 +73,7 @@ TEST(ResizeTest, CubicKeepsFlatAreasAndSaturatesOvershoot) {
         }
     }
     KernelTestImage dst(19, 11, 4, 0, 231);
-    ASSERT_EQ(Resize(src, dst, {19, 11}, 19.0 / 8, 11.0 / 8, ResizeCubic, Whole(src)),
-              ippStsNoErr);
+    ASSERT_EQ(Resize(src, dst, {19, 11}, 19.0 / 8, 11.0 / 8, ResizeCubic, Whole(src)), ippStsNoErr);
     // Between two black pixels the white neighbour's weight is negative (result 0); between
     // two white ones the black neighbour's weight is (result above 255, saturated).
     for (int x = 0; x < 19; ++x) {
@@ -131,10 +130,8 @@ TEST(ResizeTest, RefusesBadArgumentsWithoutWriting) {
     EXPECT_EQ(run(s, {0, 8}, ss, all, d, ds, {4, 4}, .5, .5, 2), ippStsSizeErr);
     EXPECT_EQ(run(s, {8, 8}, ss, {0, 0, 8, 0}, d, ds, {4, 4}, .5, .5, 2), ippStsSizeErr);
     EXPECT_EQ(run(s, {8, 8}, ss, all, d, ds, {4, 0}, .5, .5, 2), ippStsSizeErr);
-    EXPECT_EQ(run(s, {8, 8}, ss, {8, 0, 4, 4}, d, ds, {4, 4}, .5, .5, 2),
-              ippStsWrongIntersectRoi);
-    EXPECT_EQ(run(s, {8, 8}, ss, {-4, 0, 4, 4}, d, ds, {4, 4}, .5, .5, 2),
-              ippStsWrongIntersectRoi);
+    EXPECT_EQ(run(s, {8, 8}, ss, {8, 0, 4, 4}, d, ds, {4, 4}, .5, .5, 2), ippStsWrongIntersectRoi);
+    EXPECT_EQ(run(s, {8, 8}, ss, {-4, 0, 4, 4}, d, ds, {4, 4}, .5, .5, 2), ippStsWrongIntersectRoi);
     EXPECT_EQ(run(s, {8, 8}, 31, all, d, ds, {4, 4}, .5, .5, 2), ippStsStepErr);
     EXPECT_EQ(run(s, {8, 8}, ss, all, d, 15, {4, 4}, .5, .5, 2), ippStsStepErr);
     for (const double bad : {0.0, -0.5, nan, inf}) {
@@ -172,9 +169,11 @@ TEST(ResizeTest, Sse2GivesTheGenericBytes) {
                            int(random() % unsigned(src.Height())), upTo(80), upTo(50)};
         const IppiSize dstSize{upTo(90), upTo(45)};
         const bool exact = index % 2 == 0;
-        const double fx = exact ? double(dstSize.width) / roi.width : 0.05 + (random() % 400) / 100.0;
-        const double fy = exact ? double(dstSize.height) / roi.height : 0.05 + (random() % 400) / 100.0;
-        const int mode = (index / 2) % 3 == 0 ? ResizeNearest
+        const double fx =
+            exact ? double(dstSize.width) / roi.width : 0.05 + (random() % 400) / 100.0;
+        const double fy =
+            exact ? double(dstSize.height) / roi.height : 0.05 + (random() % 400) / 100.0;
+        const int mode = (index / 2) % 3 == 0   ? ResizeNearest
                          : (index / 2) % 3 == 1 ? ResizeLinear
                                                 : ResizeCubic;
         KernelTestImage expected(dstSize.width, dstSize.height, 4, 8, 4000 + index);
@@ -189,8 +188,8 @@ TEST(ResizeTest, Sse2GivesTheGenericBytes) {
         ASSERT_EQ(actual.Bytes(), expected.Bytes()) << "problem " << index << " mode " << mode;
     }
     KernelTestImage dst(4, 4, 4, 0, 1);
-    EXPECT_EQ(ippiResize_8u_C4R_sse2(nullptr, {4, 4}, 16, {0, 0, 4, 4}, dst.Data(), 16, {4, 4},
-                                     1, 1, ResizeLinear),
+    EXPECT_EQ(ippiResize_8u_C4R_sse2(nullptr, {4, 4}, 16, {0, 0, 4, 4}, dst.Data(), 16, {4, 4}, 1,
+                                     1, ResizeLinear),
               ippStsNullPtrErr);
 }
 

@@ -68,8 +68,8 @@ TEST(YCbCr422Test, RoundTripOfEqualPairsStaysClose) {
     }
     KernelTestImage video(64, 16, 2, 0, 61);
     KernelTestImage back(64, 16, 3, 0, 62);
-    ASSERT_EQ(ippiRGBToYCbCr422_8u_C3C2R_generic(rgb.Data(), rgb.Step(), video.Data(),
-                                                 video.Step(), rgb.Size()),
+    ASSERT_EQ(ippiRGBToYCbCr422_8u_C3C2R_generic(rgb.Data(), rgb.Step(), video.Data(), video.Step(),
+                                                 rgb.Size()),
               ippStsNoErr);
     ASSERT_EQ(ippiYCbCr422ToRGB_8u_C2C3R_generic(video.Data(), video.Step(), back.Data(),
                                                  back.Step(), rgb.Size()),
@@ -93,8 +93,8 @@ TEST(YCbCr422Test, OddWidthsConvertTheLastPixelAloneAndStayInTheRow) {
     }
     KernelTestImage rgb(3, 2, 3, 0, 71);
     auto before = rgb.Bytes();
-    ASSERT_EQ(ippiYCbCr422ToRGB_8u_C2C3R_generic(video.Data(), video.Step(), rgb.Data(),
-                                                 rgb.Step(), {3, 2}),
+    ASSERT_EQ(ippiYCbCr422ToRGB_8u_C2C3R_generic(video.Data(), video.Step(), rgb.Data(), rgb.Step(),
+                                                 {3, 2}),
               ippStsNoErr);
     for (int c = 0; c < 3; ++c) {
         EXPECT_EQ(rgb.At(2, 1)[c], 255);
@@ -110,8 +110,8 @@ TEST(YCbCr422Test, OddWidthsConvertTheLastPixelAloneAndStayInTheRow) {
     }
     KernelTestImage out(3, 1, 2, 0, 73);
     before = out.Bytes();
-    ASSERT_EQ(ippiRGBToYCbCr422_8u_C3C2R_generic(blue.Data(), blue.Step(), out.Data(),
-                                                 out.Step(), {3, 1}),
+    ASSERT_EQ(ippiRGBToYCbCr422_8u_C3C2R_generic(blue.Data(), blue.Step(), out.Data(), out.Step(),
+                                                 {3, 1}),
               ippStsNoErr);
     EXPECT_EQ(out.At(2, 0)[0], out.At(0, 0)[0]); // same luma as the paired blue pixels
     EXPECT_EQ(out.At(2, 0)[1], out.At(0, 0)[1]); // and the same Cb
@@ -142,8 +142,8 @@ TEST(YCbCr422Test, Avx2GivesTheGenericBytes) {
             KernelTestImage expectedVideo(width, height, 2, 3, seed);
             KernelTestImage actualVideo(width, height, 2, 3, seed++);
             ASSERT_EQ(ippiRGBToYCbCr422_8u_C3C2R_generic(rgb.Data(), rgb.Step(),
-                                                         expectedVideo.Data(),
-                                                         expectedVideo.Step(), rgb.Size()),
+                                                         expectedVideo.Data(), expectedVideo.Step(),
+                                                         rgb.Size()),
                       ippStsNoErr);
             ASSERT_EQ(ippiRGBToYCbCr422_8u_C3C2R_avx2(rgb.Data(), rgb.Step(), actualVideo.Data(),
                                                       actualVideo.Step(), rgb.Size()),
