@@ -9,6 +9,7 @@
 #include "imaging/kernels/KernelSlots.h"
 #include "imaging/kernels/Resize.h"
 #include "imaging/kernels/YCbCr422.h"
+#include "plugin/FrameProcessor.h"
 
 #include <cstring>
 #include <random>
@@ -169,6 +170,31 @@ void ResizeTo720(benchmark::State& state, int variant) {
     state.SetItemsProcessed(state.iterations() * 1280 * 720);
 }
 
+// The host adapter's view: whole 4:2:2 frames to BGRA and back through the frame
+// processor, which passes through its RGB intermediate.
+FrameDesc Desc(ImageBuffer& image) {
+    return FrameDesc{
+        image.data, image.width, image.height, image.rowBytes, image.bytesPerPixel, 0, 0, 0};
+}
+
+void ProcessorYuv422RoundTrip(benchmark::State& state, int variant) {
+    if (!Bind(state, variant)) {
+        return;
+    }
+    ImageBuffer video = Frame(kWidth, kHeight, 2, 12);
+    ImageBuffer bgra = Frame(kWidth, kHeight, 4, 13);
+    FrameDesc videoFrame = Desc(video);
+    FrameDesc bgraFrame = Desc(bgra);
+    FrameProcessor* processor = new FrameProcessor();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(processor->Yuv422ToBgra(&videoFrame, &bgraFrame, 255, 0));
+        benchmark::DoNotOptimize(processor->BgraToYuv422(&bgraFrame, &videoFrame, 0));
+        benchmark::ClobberMemory();
+    }
+    processor->Release();
+    state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+}
+
 int RegisterAll() {
     benchmark::RegisterBenchmark("Memcpy/1920x1080x4", Memcpy)->Unit(benchmark::kMicrosecond);
     for (const Variant& v : kVariants) {
@@ -184,6 +210,7 @@ int RegisterAll() {
         add("Yuv422ToRgb/1920x1080", &Yuv422ToRgb);
         add("RgbToYuv422/1920x1080", &RgbToYuv422);
         add("ResizeLinear/1920x1080to1280x720", &ResizeTo720);
+        add("FrameProcessorYuv422ToBgraAndBack/1920x1080", &ProcessorYuv422RoundTrip);
     }
     return 0;
 }

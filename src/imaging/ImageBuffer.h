@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 struct FrameDesc;
 
@@ -26,6 +27,19 @@ struct ImageBuffer {
     ImageBuffer() = default;
     ImageBuffer(const ImageBuffer&) = default;
     ImageBuffer& operator=(const ImageBuffer&) = default;
+    // Moving an owner hands its pixels over, so returning an allocated buffer from a
+    // function can never free them twice; moving a view is a copy.
+    ImageBuffer(ImageBuffer&& other) noexcept : ImageBuffer(std::as_const(other)) {
+        other.Disown();
+    }
+    ImageBuffer& operator=(ImageBuffer&& other) noexcept {
+        if (this != &other) {
+            Free();
+            *this = std::as_const(other);
+            other.Disown();
+        }
+        return *this;
+    }
     ~ImageBuffer() { Free(); }
 
     // Releases owned pixels back the way they came; a view releases nothing.
@@ -39,6 +53,14 @@ struct ImageBuffer {
 
     // Allocates uncleared pixels through `allocator` (null: the default path).
     bool Allocate(int width, int height, int bytesPerPixel, MemoryAllocator* allocator, int format);
+
+    // After a move: an owner gives up its pixels without releasing them.
+    void Disown() {
+        if (owned) {
+            data = nullptr;
+            owned = false;
+        }
+    }
 
     unsigned char* Row(int y) const { return data + static_cast<intptr_t>(y) * rowBytes; }
 };

@@ -101,3 +101,40 @@ TEST(ImageBufferTest, PixelsGoBackTheWayTheyCame) {
 
 } // namespace
 } // namespace veltrane
+
+namespace veltrane {
+namespace {
+
+ImageBuffer AllocateFor(MemoryAllocator* allocator) {
+    ImageBuffer image;
+    image.Allocate(8, 8, 4, allocator, 0);
+    return image;
+}
+
+TEST(ImageBufferTest, MovingAnOwnerHandsItsPixelsOver) {
+    test::TestHost host;
+    {
+        MemoryAllocator allocator(&host);
+        ImageBuffer first = AllocateFor(&allocator);
+        ImageBuffer second = std::move(first);
+        EXPECT_EQ(first.data, nullptr);
+        EXPECT_TRUE(second.owned);
+        ImageBuffer third;
+        third = std::move(second);
+        EXPECT_FALSE(second.owned);
+        EXPECT_EQ(host.memory().LiveBlocks(), 1);
+
+        // A moved view stays a view of the same pixels.
+        unsigned char pixel[4] = {};
+        ImageBuffer view;
+        view.Wrap(pixel, 1, 1, 4, 4, 0);
+        ImageBuffer moved = std::move(view);
+        EXPECT_EQ(moved.data, pixel);
+        EXPECT_EQ(view.data, pixel);
+    }
+    EXPECT_EQ(host.memory().LiveBlocks(), 0);
+    EXPECT_EQ(host.memory().BadFrees(), 0);
+}
+
+} // namespace
+} // namespace veltrane

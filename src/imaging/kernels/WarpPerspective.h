@@ -21,21 +21,26 @@
 // the rightmost point where the row meets the polygon, an edge from vertex a to b meeting
 // row y at a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y) (the expression the edge smoothing
 // uses; multiplying before dividing makes a crossing that is a whole number come out
-// exactly whole for whole-number corners, so such a pixel is drawn and not blended). Every other
-// pixel is left untouched; nothing outside dstRoi is ever written.
+// exactly whole for whole-number corners, so such a pixel is drawn and not blended).
+// Every other pixel is left untouched; nothing outside dstRoi is ever written.
 //
-// Sampling (bilinear, fixed point). For destination pixel (x, y), in double precision:
-//   U = i00 * x + (i01 * y + i02), V and W likewise with rows 1 and 2 of the inverse
-//   map i (the adjugate of coeffs, scaled by a power of two); r = 1 / W; u = U * r,
-//   v = V * r.
-// u is clamped to the source region's first..last column (v likewise to its rows;
-// samples beyond the region repeat its edge pixels, a NaN goes to the first), then
-// rounded to the nearest 1/128 pixel: fu = (int)(u * 128 + 0.5). The 2x2 footprint
-// starts at column xi = min(fu >> 7, last - 1) (the region's column when it is one
-// pixel wide), fx = fu - 128 * xi in 0..128; yi, fy likewise. Each channel is
-//   (p00 (128-fx)(128-fy) + p01 fx (128-fy) + p10 (128-fx) fy + p11 fx fy + 8192) >> 14,
-// the exact weighted sum rounded half up. A position on a whole pixel reads that pixel
-// alone.
+// Sampling (bilinear, fixed point), in the same operations in every variant:
+//   - The inverse map (the adjugate of coeffs, scaled by a power of two) gives the
+//     homogeneous source position (U, V, W) of destination pixel (x, y) in double
+//     precision. Its first two rows are pre-scaled by 128 and offset by half of the
+//     third, so that U / W is the source column in 1/128 pixels plus one half (V / W the
+//     row likewise). Along a span the three are carried in four interleaved lanes, pixel
+//     xBegin + 4j + m taking lane m after j additions of four columns' change.
+//   - r = 1 / W, then U * r (one division per pixel) is clamped to the source region's
+//     first..last column (samples beyond the region repeat its edge pixels; a NaN takes
+//     the last column) and truncated: fu, the column in 1/128 pixels rounded to nearest.
+//     fv likewise.
+//   - The 2x2 footprint starts at column xi = min(fu >> 7, last - 1) (the region's column
+//     when it is one pixel wide), fx = fu - 128 * xi in 0..128; yi, fy likewise. Each
+//     channel is
+//       (p00 (128-fx)(128-fy) + p01 fx (128-fy) + p10 (128-fx) fy + p11 fx fy + 8192) >> 14,
+//     the exact weighted sum rounded half up. A position on a whole pixel reads that pixel
+//     alone.
 //
 // `interpolation` must be WarpLinear, optionally with WarpSmoothEdge; with that bit the
 // slanted edges are smoothed after drawing (SmoothWarpEdges over dstRoi).

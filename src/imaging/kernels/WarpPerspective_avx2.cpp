@@ -75,7 +75,7 @@ static inline Footprint8 Footprints8(const Block& a, const Block& b, const Const
 
 // The 16 bytes p00 p01 p10 p11 of one footprint.
 static inline __m128i LoadFootprint(const unsigned char* top, const unsigned char* bottom,
-                                    int offset) {
+                                    unsigned offset) {
     const __m128d pair =
         _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + offset)));
     return _mm_castpd_si128(_mm_loadh_pd(pair, reinterpret_cast<const double*>(bottom + offset)));
@@ -89,7 +89,7 @@ static inline __m128i LoadFootprint(const unsigned char* top, const unsigned cha
 // gives the generic code's exact weighted sum.
 template <int Pick>
 static inline __m256i BlendTwo(const unsigned char* top, const unsigned char* bottom,
-                               const volatile int* offset, const Footprint8& f) {
+                               const unsigned* offset, const Footprint8& f) {
     const __m256i pixels =
         _mm256_inserti128_si256(_mm256_castsi128_si256(LoadFootprint(top, bottom, offset[Pick])),
                                 LoadFootprint(top, bottom, offset[Pick + 4]), 1);
@@ -105,9 +105,9 @@ static inline __m256i BlendTwo(const unsigned char* top, const unsigned char* bo
 
 static inline void Warp8(const unsigned char* top, const unsigned char* bottom, const Footprint8& f,
                          unsigned char* out) {
-    // Read back through memory: eight plain loads beat extracting the lanes one by one.
-    alignas(32) volatile int offset[8];
-    _mm256_store_si256(const_cast<__m256i*>(reinterpret_cast<volatile __m256i*>(offset)), f.offset);
+    // Offsets are never negative: unsigned, they need no sign extension to address.
+    alignas(32) unsigned offset[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(offset), f.offset);
     const __m256i p04 = BlendTwo<0>(top, bottom, offset, f);
     const __m256i p15 = BlendTwo<1>(top, bottom, offset, f);
     const __m256i p26 = BlendTwo<2>(top, bottom, offset, f);

@@ -1,7 +1,8 @@
-// The perspective warp's SSE2 variant. Same bytes as the generic code: the sample
-// positions are computed with the same double operations, two pixels per vector (IEEE
-// lanes round like scalars), then converted, clamped and blended in integers exactly as
-// WarpPerspectiveInternal.h does.
+// The perspective warp's SSE2 variant. Same bytes as the generic code: the generic code's
+// four lanes of homogeneous coordinates are carried in two vectors per coordinate, and
+// each position is divided, clamped and truncated with the same double operations (IEEE
+// lanes round like scalars); the bilinear sums are then exact integer multiply-adds,
+// rounded as WarpPerspectiveInternal.h does.
 //
 // Only intrinsics and this file's static helpers are used here, so nothing compiled for
 // this instruction set can be shared with the generic code by the linker.
@@ -14,7 +15,6 @@ namespace veltrane::ipp {
 
 namespace {
 
-using warp::Footprint;
 using warp::WarpPlan;
 
 // min(a, b) of signed 32-bit lanes (SSE2 has no pminsd).
@@ -23,27 +23,38 @@ static inline __m128i MinEpi32(__m128i a, __m128i b) {
     return _mm_or_si128(_mm_and_si128(aGreater, b), _mm_andnot_si128(aGreater, a));
 }
 
-// Bilinear blend of one footprint whose right neighbour is 4 bytes on: the 2x2 pixels
-// come in two 8-byte loads, interleaved so that one multiply-add per pair gives
-// p00 w00 + p10 w10 (and p01 w01 + p11 w11) per channel.
-static inline void BlendPixel(const WarpPlan& p, const Footprint& f, unsigned char* out) {
-    const unsigned char* top = p.src + f.offset;
+// The weight pairs of four footprints: left = w00 | w10 << 16 (for p00, p10) and
+// right = w01 | w11 << 16 (for p01, p11). Every factor is at most 128, so each product
+// fits the low 16 bits of its dword and a 16-bit multiply gives it exactly.
+struct Weights4 {
+    __m128i left, right;
+};
+
+static inline Weights4 WeightsOf(__m128i fx, __m128i fy) {
+    const __m128i one = _mm_set1_epi32(warp::kFracOne);
+    const __m128i gx = _mm_sub_epi32(one, fx);
+    const __m128i gy = _mm_sub_epi32(one, fy);
+    return {_mm_or_si128(_mm_mullo_epi16(gx, gy), _mm_slli_epi32(_mm_mullo_epi16(gx, fy), 16)),
+            _mm_or_si128(_mm_mullo_epi16(fx, gy), _mm_slli_epi32(_mm_mullo_epi16(fx, fy), 16))};
+}
+
+// The rounded bilinear sums (4 x int32) of one footprint whose right neighbour is 4 bytes
+// on and whose weights are dword `Pick` of w: the 2x2 pixels come in two 8-byte loads,
+// interleaved so that one multiply-add per pair gives p00 w00 + p10 w10 (and
+// p01 w01 + p11 w11) per channel.
+template <int Pick>
+static inline __m128i BlendSum(const unsigned char* top, ptrdiff_t dyBytes, const Weights4& w) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i t = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(top));
-    const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + p.dyBytes));
+    const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + dyBytes));
     const __m128i tb = _mm_unpacklo_epi8(t, b);
-    const __m128i left = _mm_unpacklo_epi8(tb, zero);
-    const __m128i right = _mm_unpackhi_epi8(tb, zero);
-    const int gx = warp::kFracOne - f.fx;
-    const int gy = warp::kFracOne - f.fy;
-    const __m128i wLeft = _mm_set1_epi32((gx * gy) | ((gx * f.fy) << 16));
-    const __m128i wRight = _mm_set1_epi32((f.fx * gy) | ((f.fx * f.fy) << 16));
-    __m128i sum = _mm_add_epi32(_mm_madd_epi16(left, wLeft), _mm_madd_epi16(right, wRight));
-    sum = _mm_srli_epi32(_mm_add_epi32(sum, _mm_set1_epi32(warp::kBlendRound)), warp::kBlendShift);
-    sum = _mm_packs_epi32(sum, sum);
-    sum = _mm_packus_epi16(sum, sum);
-    const int value = _mm_cvtsi128_si32(sum);
-    __builtin_memcpy(out, &value, 4);
+    const __m128i left =
+        _mm_madd_epi16(_mm_unpacklo_epi8(tb, zero), _mm_shuffle_epi32(w.left, Pick * 0x55));
+    const __m128i right =
+        _mm_madd_epi16(_mm_unpackhi_epi8(tb, zero), _mm_shuffle_epi32(w.right, Pick * 0x55));
+    const __m128i sum =
+        _mm_add_epi32(_mm_add_epi32(left, right), _mm_set1_epi32(warp::kBlendRound));
+    return _mm_srli_epi32(sum, warp::kBlendShift);
 }
 
 // Two pixels' positions in 1/128 pixels, as the generic code computes them.
@@ -81,19 +92,21 @@ static inline void WarpBlock(const WarpPlan& p, const Vectors& a, unsigned char*
     const __m128i fv = _mm_unpacklo_epi64(fv01, fv23);
     const __m128i xi = MinEpi32(_mm_srai_epi32(fu, warp::kFracBits), _mm_set1_epi32(p.xiMax));
     const __m128i yi = MinEpi32(_mm_srai_epi32(fv, warp::kFracBits), _mm_set1_epi32(p.yiMax));
-    alignas(16) int col[4], row[4], fx[4], fy[4];
+    const Weights4 w = WeightsOf(_mm_sub_epi32(fu, _mm_slli_epi32(xi, warp::kFracBits)),
+                                 _mm_sub_epi32(fv, _mm_slli_epi32(yi, warp::kFracBits)));
+    alignas(16) int col[4], row[4];
     _mm_store_si128(reinterpret_cast<__m128i*>(col), xi);
     _mm_store_si128(reinterpret_cast<__m128i*>(row), yi);
-    _mm_store_si128(reinterpret_cast<__m128i*>(fx),
-                    _mm_sub_epi32(fu, _mm_slli_epi32(xi, warp::kFracBits)));
-    _mm_store_si128(reinterpret_cast<__m128i*>(fy),
-                    _mm_sub_epi32(fv, _mm_slli_epi32(yi, warp::kFracBits)));
+    const unsigned char* top[4];
     for (int k = 0; k < 4; ++k) {
-        const Footprint f{static_cast<ptrdiff_t>(row[k]) * p.srcStep +
-                              static_cast<ptrdiff_t>(col[k]) * 4,
-                          fx[k], fy[k]};
-        BlendPixel(p, f, out + 4 * k);
+        top[k] =
+            p.src + static_cast<ptrdiff_t>(row[k]) * p.srcStep + static_cast<ptrdiff_t>(col[k]) * 4;
     }
+    const __m128i p01 =
+        _mm_packs_epi32(BlendSum<0>(top[0], p.dyBytes, w), BlendSum<1>(top[1], p.dyBytes, w));
+    const __m128i p23 =
+        _mm_packs_epi32(BlendSum<2>(top[2], p.dyBytes, w), BlendSum<3>(top[3], p.dyBytes, w));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(p01, p23));
 }
 
 void WarpRowSse2(const WarpPlan& p, int y, int xBegin, int xEnd) {
