@@ -1,6 +1,6 @@
 // One 1080p frame of each built transition at a few progress values, with its defaults
 // and host memory, as a host renders it. Single-threaded; the frame memcpy to compare
-// with is BM_MemcpyFrame.
+// with is Memcpy/1920x1080x4.
 #include <benchmark/benchmark.h>
 
 #include <cstring>

@@ -1,6 +1,6 @@
-// The renderer's frame-sized work at 1920 x 1080: drawing meshes, the glow, brightness,
-// and a plain memcpy of the frame as the yardstick (goal: one glow pass within 20 memcpy
-// times of the frame).
+// The renderer's frame-sized work at 1920 x 1080: drawing meshes, the glow and brightness.
+// The yardstick is Memcpy/1920x1080x4 in the same run (goal: one glow pass within 20
+// memcpy times of the frame).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -85,20 +85,6 @@ struct Scene {
     LinearLight light;
     QuadRenderer renderer;
 };
-
-void BM_MemcpyFrame(benchmark::State& state) {
-    Frame source;
-    Frame destination;
-    for (auto _ : state) {
-        for (int y = 0; y < kFrameHeight; ++y) {
-            std::memcpy(destination.image.Row(y), source.image.Row(y), size_t{kFrameWidth} * 4);
-        }
-        benchmark::DoNotOptimize(destination.image.data);
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * kFrameBytes);
-}
-BENCHMARK(BM_MemcpyFrame)->Unit(benchmark::kMillisecond);
 
 void BM_DrawMesh(benchmark::State& state) {
     Scene scene;

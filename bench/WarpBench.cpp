@@ -1,7 +1,7 @@
 // The perspective warp at 1920 x 1080 BGRA, single-threaded, per processor variant:
 // a full-frame face with mild perspective (about 78% of the frame), a face covering 10%
 // of the frame, and one four times the frame (clipped), all with linear sampling and
-// smoothed edges. A plain memcpy of the frame is the yardstick, and when OpenCV is
+// smoothed edges. Memcpy/1920x1080x4 in the same run is the yardstick, and when OpenCV is
 // available the same warps run through cv::warpPerspective (bilinear, transparent
 // border, one thread). Goals: the full-frame warp at least 3x faster than OpenCV's and
 // within 6 memcpy times of the frame.
@@ -98,16 +98,6 @@ BENCHMARK(BM_Warp)
     ->ArgNames({"variant", "quad"})
     ->ArgsProduct({{0, 2, 4}, {FullFrame, TenPercent, FourFrames}})
     ->Unit(benchmark::kMillisecond);
-
-void BM_WarpFrameMemcpy(benchmark::State& state) {
-    Frames& f = SharedFrames();
-    for (auto _ : state) {
-        std::memcpy(f.dst.data(), f.src.data(), f.src.size());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.src.size()));
-}
-BENCHMARK(BM_WarpFrameMemcpy)->Unit(benchmark::kMillisecond);
 
 #ifdef VELTRANE_HAVE_OPENCV
 void BM_OpenCvWarp(benchmark::State& state) {
