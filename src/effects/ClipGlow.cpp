@@ -9,8 +9,9 @@
 namespace veltrane {
 namespace {
 
-// The glow swells and fades with the transition: strongest halfway.
-constexpr double kPi = double(3.1415f);
+// The glow swells and fades with the transition, strongest halfway, along
+// sin(kHalfWave * t): the transitions' own single-precision 3.1415, not pi.
+constexpr double kHalfWave = double(3.1415f);
 // The bloom radius is this fraction of the clip's height at full fog.
 constexpr double kRadiusPerHeight = double(0.2f);
 
@@ -32,11 +33,17 @@ void ClipGlow::Apply(const ImageBuffer& first, const ImageBuffer* second, double
         copies_[1].Free();
         return;
     }
-    const double s = std::sin(kPi * t);
+    const double s = std::sin(kHalfWave * t);
     const ImageBuffer* clips[2] = {&first, second};
     ImageOps ops;
     for (int k = 0; k < 2 && clips[k] != nullptr; ++k) {
-        ops.Copy(clips[k], &copies_[k]);
+        if (!ops.Copy(clips[k], &copies_[k])) {
+            // A clip the copy refuses (a format it does not take): the copies would hold
+            // uninitialised pixels, so the faces keep the plain clips.
+            copies_[0].Free();
+            copies_[1].Free();
+            return;
+        }
         const int32_t radius =
             TruncateToInt32(clips[k]->height * double(fog) * s * kRadiusPerHeight);
         PRLumbrexEffect effect(radius, static_cast<float>(glow * s), static_cast<float>(fog * s),

@@ -11,6 +11,10 @@ class MemoryAllocator;
 
 class ClipGlow {
 public:
+    ClipGlow() = default;
+    ClipGlow(const ClipGlow&) = delete;
+    ClipGlow& operator=(const ClipGlow&) = delete;
+
     // Glows `first`, and `second` when given, for progress t (after reverse) with the raw
     // fog and glow amounts. Nothing happens when both amounts are 0. When a copy cannot
     // be allocated no copy is used at all, and the faces keep the plain clips.

@@ -41,8 +41,8 @@ bool D3DWave::RenderFrame(IRenderHost* host, const FrameDesc* outgoing, const Fr
     FrameViews views;
     views.Wrap(outgoing, incoming, destination, reverse);
 
+    LinearLight light; // outlives the scope that takes it out of the renderer's list
     FrameScope scope(renderer);
-    LinearLight light;
     SetUpRenderer(renderer, views.d, light, kAmbient, kEyeDistance);
     renderer.flags = TwoSided;
 

@@ -1,8 +1,18 @@
 #include "effects/TransitionEffect.h"
 
+#include "imaging/ImageBuffer.h"
 #include "imaging/MemoryAllocator.h"
 
 namespace veltrane {
+namespace {
+
+// Effect frames hold 4-byte pixels. A frame without pixels is drawable: the renderer
+// simply draws nothing into it.
+bool Drawable(const FrameDesc* frame) {
+    return frame != nullptr && FrameRowsFit(*frame, 4);
+}
+
+} // namespace
 
 bool TransitionEffect::GetParamInfo(int index, ParamInfo* out) noexcept {
     return tables_.GetParamInfo(index, out);
@@ -19,8 +29,10 @@ bool TransitionEffect::GetPresetValue(int preset, int param, ParamValue* out) no
 bool TransitionEffect::Render(IRenderHost* host, const FrameDesc* outgoing,
                               const FrameDesc* incoming, FrameDesc* destination,
                               const RenderInfo* info) noexcept {
-    // A host that sends no frame record or no progress gets a refusal, not a crash.
-    if (info == nullptr || outgoing == nullptr || incoming == nullptr || destination == nullptr) {
+    // A host that sends no host object, frame record or progress, or frames whose rows
+    // are shorter than their width, gets a refusal, not a crash.
+    if (host == nullptr || info == nullptr || !Drawable(outgoing) || !Drawable(incoming) ||
+        !Drawable(destination)) {
         return false;
     }
     MemoryAllocator allocator(host);

@@ -69,4 +69,16 @@ bool ImageBuffer::Allocate(int newWidth, int newHeight, int newBytesPerPixel,
     return data != nullptr;
 }
 
+bool FrameRowsFit(const FrameDesc& frame, int bytesPerPixel) {
+    if (frame.width < 0 || frame.height < 0) {
+        return false;
+    }
+    if (frame.data == nullptr || frame.width == 0 || frame.height == 0) {
+        return true;
+    }
+    const int64_t step = frame.rowBytes < 0 ? -int64_t{frame.rowBytes} : int64_t{frame.rowBytes};
+    // INT32_MIN has no positive counterpart in the view's 32-bit step.
+    return step <= INT32_MAX && step >= int64_t{frame.width} * bytesPerPixel;
+}
+
 } // namespace veltrane

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <utility>
 
 struct FrameDesc;
 
@@ -25,17 +24,28 @@ struct ImageBuffer {
     MemoryAllocator* allocator = nullptr; // where owned pixels came from; null = default
 
     ImageBuffer() = default;
-    ImageBuffer(const ImageBuffer&) = default;
-    ImageBuffer& operator=(const ImageBuffer&) = default;
-    // Moving an owner hands its pixels over, so returning an allocated buffer from a
-    // function can never free them twice; moving a view is a copy.
-    ImageBuffer(ImageBuffer&& other) noexcept : ImageBuffer(std::as_const(other)) {
+    // A copy is always a view: only one buffer ever owns a block of pixels, so a copy
+    // can never free them twice. Assigning over an owner releases its pixels first.
+    ImageBuffer(const ImageBuffer& other) { CopyFields(other); }
+    ImageBuffer& operator=(const ImageBuffer& other) {
+        if (this != &other) {
+            Free();
+            CopyFields(other);
+        }
+        return *this;
+    }
+    // Moving an owner hands its pixels over, so an allocated buffer can be returned from
+    // a function; moving a view is a copy.
+    ImageBuffer(ImageBuffer&& other) noexcept {
+        CopyFields(other);
+        owned = other.owned;
         other.Disown();
     }
     ImageBuffer& operator=(ImageBuffer&& other) noexcept {
         if (this != &other) {
             Free();
-            *this = std::as_const(other);
+            CopyFields(other);
+            owned = other.owned;
             other.Disown();
         }
         return *this;
@@ -54,6 +64,20 @@ struct ImageBuffer {
     // Allocates uncleared pixels through `allocator` (null: the default path).
     bool Allocate(int width, int height, int bytesPerPixel, MemoryAllocator* allocator, int format);
 
+    unsigned char* Row(int y) const { return data + static_cast<intptr_t>(y) * rowBytes; }
+
+private:
+    // Every field but `owned`, which the copy leaves false.
+    void CopyFields(const ImageBuffer& other) {
+        data = other.data;
+        width = other.width;
+        height = other.height;
+        rowBytes = other.rowBytes;
+        rowPixels = other.rowPixels;
+        bytesPerPixel = other.bytesPerPixel;
+        format = other.format;
+        allocator = other.allocator;
+    }
     // After a move: an owner gives up its pixels without releasing them.
     void Disown() {
         if (owned) {
@@ -61,8 +85,12 @@ struct ImageBuffer {
             owned = false;
         }
     }
-
-    unsigned char* Row(int y) const { return data + static_cast<intptr_t>(y) * rowBytes; }
 };
+
+// Whether a host frame's record is safe to draw through with pixels of `bytesPerPixel`
+// bytes: no negative size, and, when it has pixels, a row step long enough for a whole
+// row in either direction. Frames that fail this would make every image operation read
+// or write past the host's rows.
+bool FrameRowsFit(const FrameDesc& frame, int bytesPerPixel);
 
 } // namespace veltrane

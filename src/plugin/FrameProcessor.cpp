@@ -25,14 +25,23 @@ int InterpolationForMode(int mode) {
     }
 }
 
+// Bytes per pixel on each side of the processor's operations.
+constexpr int kBgraBytes = 4;
+constexpr int kVideoBytes = 2;
+
+// A frame the operations can work on: a record with pixels whose rows hold the width.
+bool Usable(const FrameDesc* frame, int bytesPerPixel) {
+    return frame != nullptr && frame->data != nullptr && FrameRowsFit(*frame, bytesPerPixel);
+}
+
 // Views of a source and a destination frame with their own formats; false when either
-// record is missing.
+// frame is not usable with the given pixel sizes.
 struct FramePair {
     ImageBuffer from;
     ImageBuffer to;
 
-    bool Wrap(const FrameDesc* src, const FrameDesc* dst) {
-        if (src == nullptr || dst == nullptr) {
+    bool Wrap(const FrameDesc* src, int srcBytes, const FrameDesc* dst, int dstBytes) {
+        if (!Usable(src, srcBytes) || !Usable(dst, dstBytes)) {
             return false;
         }
         from.WrapFrame(src);
@@ -56,7 +65,7 @@ ULONG FrameProcessor::Release() noexcept {
 }
 
 bool FrameProcessor::Copy(const FrameDesc* src, FrameDesc* dst) noexcept {
-    if (src == nullptr || dst == nullptr) {
+    if (!Usable(src, kBgraBytes) || !Usable(dst, kBgraBytes)) {
         return false;
     }
     // The host's format codes do not matter to a plain copy.
@@ -68,8 +77,7 @@ bool FrameProcessor::Copy(const FrameDesc* src, FrameDesc* dst) noexcept {
 }
 
 bool FrameProcessor::Resize(const FrameDesc* src, FrameDesc* dst, int mode) noexcept {
-    if (src == nullptr || dst == nullptr || src->data == nullptr || dst->data == nullptr ||
-        src->width < 1 || src->height < 1) {
+    if (!Usable(src, kBgraBytes) || !Usable(dst, kBgraBytes) || src->width < 1 || src->height < 1) {
         return false;
     }
     const double xFactor = static_cast<double>(dst->width) / src->width;
@@ -84,7 +92,7 @@ bool FrameProcessor::Resize(const FrameDesc* src, FrameDesc* dst, int mode) noex
 
 bool FrameProcessor::SwapByteOrder(const FrameDesc* src, FrameDesc* dst) noexcept {
     FramePair frames;
-    if (!frames.Wrap(src, dst)) {
+    if (!frames.Wrap(src, kBgraBytes, dst, kBgraBytes)) {
         return false;
     }
     return ImageOps().SwapByteOrder(&frames.from, &frames.to);
@@ -115,7 +123,7 @@ ImageBuffer FrameProcessor::IntermediateView(int width, int height) const {
 bool FrameProcessor::Yuv422ToBgra(const FrameDesc* src, FrameDesc* dst, unsigned char alpha,
                                   uint32_t) noexcept {
     FramePair frames;
-    if (!frames.Wrap(src, dst)) {
+    if (!frames.Wrap(src, kVideoBytes, dst, kBgraBytes)) {
         return false;
     }
     ImageBuffer& from = frames.from;
@@ -130,7 +138,7 @@ bool FrameProcessor::Yuv422ToBgra(const FrameDesc* src, FrameDesc* dst, unsigned
 
 bool FrameProcessor::BgraToYuv422(const FrameDesc* src, FrameDesc* dst, uint32_t) noexcept {
     FramePair frames;
-    if (!frames.Wrap(src, dst)) {
+    if (!frames.Wrap(src, kBgraBytes, dst, kVideoBytes)) {
         return false;
     }
     ImageBuffer& from = frames.from;
@@ -145,7 +153,7 @@ bool FrameProcessor::BgraToYuv422(const FrameDesc* src, FrameDesc* dst, uint32_t
 }
 
 bool FrameProcessor::SetChannel(FrameDesc* frame, int channel, unsigned char value) noexcept {
-    if (frame == nullptr) {
+    if (!Usable(frame, kBgraBytes)) {
         return false;
     }
     ImageBuffer image;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -261,10 +262,15 @@ TEST_P(ConformanceTest, RefusedMemoryAndHostsWithoutMemoryStillRender) {
     test::TestFrame to(32, 24);
     from.FillPattern(7);
     to.FillPattern(8);
-    for (int refuse = 1; refuse <= 4; ++refuse) {
+    // Refuse the n-th allocation of a frame for each n the frame makes.
+    test::TestFrame probe(32, 24);
+    ASSERT_TRUE(Render(from, to, probe, 0.5));
+    const int perFrame = host.memory().Allocations();
+    for (int refuse = 1; refuse <= std::min(perFrame, 8); ++refuse) {
         host.memory().FailAllocation(refuse);
         test::TestFrame destination(32, 24);
         EXPECT_TRUE(Render(from, to, destination, 0.5)) << name << " refusing #" << refuse;
+        EXPECT_EQ(host.memory().Refusals(), refuse) << name;
     }
     test::TestHost noMemory(/*offerMemory=*/false);
     test::SetDefaults(noMemory, effect);
@@ -274,9 +280,14 @@ TEST_P(ConformanceTest, RefusedMemoryAndHostsWithoutMemoryStillRender) {
     EXPECT_EQ(noMemory.memory().Allocations(), 0);
 }
 
-TEST_P(ConformanceTest, MissingRecordsAreRefused) {
+TEST_P(ConformanceTest, MissingRecordsAndShortRowsAreRefused) {
     test::TestFrame frame(8, 8);
     RenderInfo info{0, 0, 0.5};
+    EXPECT_FALSE(effect->Render(nullptr, frame.desc(), frame.desc(), frame.desc(), &info));
+    FrameDesc shortRows = *frame.desc();
+    shortRows.rowBytes = 8 * 4 - 1;
+    EXPECT_FALSE(effect->Render(&host, &shortRows, frame.desc(), frame.desc(), &info));
+    EXPECT_FALSE(effect->Render(&host, frame.desc(), frame.desc(), &shortRows, &info));
     EXPECT_FALSE(effect->Render(&host, frame.desc(), frame.desc(), frame.desc(), nullptr));
     EXPECT_FALSE(effect->Render(&host, nullptr, frame.desc(), frame.desc(), &info));
     EXPECT_FALSE(effect->Render(&host, frame.desc(), frame.desc(), nullptr, &info));

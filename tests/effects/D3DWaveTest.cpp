@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -168,6 +169,97 @@ TEST_F(D3DWaveRenderTest, ReadsEachParameterOnceByItsTypeAndFreesEverything) {
     EXPECT_GT(host.memory().Allocations(), 0); // the strips' scratch images came from the host
     EXPECT_EQ(host.memory().LiveBlocks(), 0);
     EXPECT_EQ(host.memory().References(), 0);
+}
+
+// Pixels of the destination that differ from the arriving picture: where the carpet is.
+int CarpetPixels(const test::TestFrame& destination, const test::TestFrame& incoming) {
+    int count = 0;
+    for (int y = 0; y < destination.height(); ++y) {
+        for (int x = 0; x < destination.width(); ++x) {
+            count += destination.Bgra(x, y) != incoming.Bgra(x, y);
+        }
+    }
+    return count;
+}
+
+TEST_F(D3DWaveRenderTest, DuringTheDelayTheSheetBendsWithoutFlying) {
+    // t = 0.3 eases to V below 0.3; with delay raw 1 (P = 0.51) that is inside the
+    // delay window: the top edge comes towards the eye and
+    // overflows the frame, the bottom edge recedes and uncovers the arriving picture.
+    // With delay raw 0 (P = 0.01) the sheet is already flying, small, in the middle.
+    host.SetFloat(1, 1.0f);
+    test::TestFrame bent(64, 48);
+    ASSERT_TRUE(Render(0.3, bent));
+    EXPECT_NE(bent.Bgra(0, 0), incoming.Bgra(0, 0));
+    EXPECT_NE(bent.Bgra(63, 0), incoming.Bgra(63, 0));
+    EXPECT_EQ(bent.Bgra(0, 47), incoming.Bgra(0, 47));
+    EXPECT_EQ(bent.Bgra(63, 47), incoming.Bgra(63, 47));
+
+    host.SetFloat(1, 0.0f);
+    test::TestFrame flying(64, 48);
+    ASSERT_TRUE(Render(0.3, flying));
+    EXPECT_EQ(flying.Bgra(0, 0), incoming.Bgra(0, 0));
+    EXPECT_EQ(flying.Bgra(63, 0), incoming.Bgra(63, 0));
+    EXPECT_LT(CarpetPixels(flying, incoming), CarpetPixels(bent, incoming));
+}
+
+TEST_F(D3DWaveRenderTest, GreaterDepthFliesFarther) {
+    int previous = 64 * 48 + 1;
+    for (float depth : {0.0f, 0.5f, 1.0f}) {
+        host.SetFloat(2, depth);
+        test::TestFrame destination(64, 48);
+        ASSERT_TRUE(Render(0.6, destination));
+        const int covered = CarpetPixels(destination, incoming);
+        EXPECT_GT(covered, 0) << depth;
+        EXPECT_LT(covered, previous) << depth;
+        previous = covered;
+    }
+}
+
+TEST_F(D3DWaveRenderTest, OppositeTiltsTurnInOppositeSenses) {
+    // Over a picture that is symmetric left to right, the turn by +theta and by -theta
+    // give mirror images of each other, and no tilt gives a picture symmetric itself.
+    test::TestFrame symmetric(64, 48);
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const int m = std::min(x, 63 - x);
+            uint8_t* p = symmetric.At(x, y);
+            p[0] = static_cast<uint8_t>(m * 8);
+            p[1] = static_cast<uint8_t>(y * 5);
+            p[2] = static_cast<uint8_t>((m / 4 + y / 4) % 2 ? 230 : 20);
+            p[3] = 255;
+        }
+    }
+    test::TestFrame plain(64, 48);
+    plain.Fill(40, 40, 40, 255);
+    auto render = [&](float tilt) {
+        host.SetFloat(0, tilt);
+        test::TestFrame destination(64, 48);
+        RenderInfo info{0, 0, 0.55};
+        effect.Render(&host, symmetric.desc(), plain.desc(), destination.desc(), &info);
+        return destination;
+    };
+    // Fraction of pixels that match their mirror partner within a few levels (the
+    // sampling positions are not exactly symmetric to the last bit).
+    auto mirrorMatch = [](const test::TestFrame& a, const test::TestFrame& b) {
+        int close = 0;
+        for (int y = 0; y < 48; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                int worst = 0;
+                for (int c = 0; c < 4; ++c) {
+                    worst = std::max(worst, std::abs(int(a.At(x, y)[c]) - b.At(63 - x, y)[c]));
+                }
+                close += worst <= 24;
+            }
+        }
+        return close / (64.0 * 48.0);
+    };
+    const test::TestFrame left = render(0.0f);
+    const test::TestFrame right = render(1.0f);
+    const test::TestFrame none = render(0.5f);
+    EXPECT_GT(mirrorMatch(left, right), 0.97);
+    EXPECT_GT(mirrorMatch(none, none), 0.97);
+    EXPECT_LT(mirrorMatch(left, left), 0.9); // a turned sheet is not symmetric itself
 }
 
 TEST_F(D3DWaveRenderTest, GoldenFrames) {

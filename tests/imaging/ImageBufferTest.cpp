@@ -131,6 +131,17 @@ TEST(ImageBufferTest, MovingAnOwnerHandsItsPixelsOver) {
         ImageBuffer moved = std::move(view);
         EXPECT_EQ(moved.data, pixel);
         EXPECT_EQ(view.data, pixel);
+
+        // A copy of an owner is a view: the pixels are released once, by the owner.
+        ImageBuffer copy = third;
+        EXPECT_FALSE(copy.owned);
+        EXPECT_EQ(copy.data, third.data);
+        copy.Free();
+        EXPECT_EQ(host.memory().LiveBlocks(), 1);
+        // Assigning over an owner releases what it owned.
+        third = view;
+        EXPECT_EQ(host.memory().LiveBlocks(), 0);
+        EXPECT_EQ(third.data, pixel);
     }
     EXPECT_EQ(host.memory().LiveBlocks(), 0);
     EXPECT_EQ(host.memory().BadFrees(), 0);

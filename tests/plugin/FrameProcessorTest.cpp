@@ -56,6 +56,62 @@ TEST_F(FrameProcessorTest, NullFramesAreRefused) {
     EXPECT_FALSE(processor->Resize(frame.desc(), empty.desc(), 1));
 }
 
+TEST_F(FrameProcessorTest, FramesWithoutPixelsOrWithShortRowsAreRefused) {
+    // Each case breaks one frame of an otherwise good call; nothing may be written.
+    enum Side { Source, Destination };
+    struct Case {
+        const char* what;
+        Side side;
+        int rowBytes; // 0: keep the frame's own
+        bool nullPixels;
+    };
+    const Case cases[] = {
+        {"short source rows", Source, 6, false},
+        {"short destination rows", Destination, 6, false},
+        {"INT_MIN row step", Destination, INT32_MIN, false},
+        {"source without pixels", Source, 0, true},
+        {"destination without pixels", Destination, 0, true},
+    };
+    for (const Case& c : cases) {
+        test::TestFrame bgra(4, 2);
+        test::TestFrame out(4, 2);
+        VideoFrame video(4, 2);
+        bgra.Fill(5, 6, 7, 8);
+        out.Fill(1, 1, 1, 1);
+        std::fill(video.pixels.begin(), video.pixels.end(), 99);
+        auto breakFrame = [&](FrameDesc* frame) {
+            if (c.rowBytes != 0) {
+                frame->rowBytes = c.rowBytes;
+            }
+            if (c.nullPixels) {
+                frame->data = nullptr;
+            }
+        };
+        // BGRA to BGRA operations.
+        FrameDesc src = *bgra.desc();
+        FrameDesc dst = *out.desc();
+        breakFrame(c.side == Source ? &src : &dst);
+        EXPECT_FALSE(processor->Copy(&src, &dst)) << c.what;
+        EXPECT_FALSE(processor->SwapByteOrder(&src, &dst)) << c.what;
+        EXPECT_FALSE(processor->Resize(&src, &dst, 1)) << c.what;
+        if (c.side == Destination) {
+            EXPECT_FALSE(processor->SetChannel(&dst, 0, 0)) << c.what;
+        }
+        EXPECT_EQ(out.Bgra(3, 1), 0x01010101u) << c.what;
+        // Video to BGRA and back.
+        FrameDesc videoDesc = video.desc;
+        FrameDesc bgraDesc = *bgra.desc();
+        FrameDesc outDesc = *out.desc();
+        breakFrame(c.side == Source ? &videoDesc : &outDesc);
+        EXPECT_FALSE(processor->Yuv422ToBgra(&videoDesc, &outDesc, 255, 0)) << c.what;
+        EXPECT_EQ(out.Bgra(3, 1), 0x01010101u) << c.what;
+        videoDesc = video.desc;
+        breakFrame(c.side == Source ? &bgraDesc : &videoDesc);
+        EXPECT_FALSE(processor->BgraToYuv422(&bgraDesc, &videoDesc, 0)) << c.what;
+        EXPECT_EQ(video.pixels[0], 99) << c.what;
+    }
+}
+
 TEST_F(FrameProcessorTest, CopyIgnoresFormatCodesAndWritesOnlyTheOverlap) {
     test::TestFrame src(6, 3);
     test::TestFrame dst(4, 5, 8);
@@ -200,6 +256,32 @@ TEST_F(FrameProcessorTest, TheIntermediateGrowsButNeverShrinks) {
     ASSERT_TRUE(convert(100, 200));
     EXPECT_EQ(processor->Intermediate().width, 204);
     EXPECT_EQ(processor->Intermediate().height, 200);
+}
+
+TEST_F(FrameProcessorTest, ToVideoConvertsOnlyWhereSourceAndDestinationOverlap) {
+    // After a large conversion, a smaller source into a larger video frame: the video
+    // frame beyond the source keeps its bytes.
+    {
+        test::TestFrame big(32, 16);
+        big.Fill(200, 10, 10, 255);
+        VideoFrame out(32, 16);
+        ASSERT_TRUE(processor->BgraToYuv422(big.desc(), &out.desc, 0));
+    }
+    test::TestFrame small(8, 4);
+    small.Fill(0, 0, 0, 255);
+    VideoFrame video(16, 8);
+    std::fill(video.pixels.begin(), video.pixels.end(), 77);
+    ASSERT_TRUE(processor->BgraToYuv422(small.desc(), &video.desc, 0));
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 16 * 2; ++x) {
+            const uint8_t byte = video.pixels[size_t(y) * 32 + x];
+            if (x < 16 && y < 4) {
+                EXPECT_EQ(byte, x % 2 == 0 ? 16 : 128) << x << "," << y; // black
+            } else {
+                EXPECT_EQ(byte, 77) << x << "," << y;
+            }
+        }
+    }
 }
 
 TEST_F(FrameProcessorTest, ALargerDestinationReceivesOnlyTheSourcesPixels) {

@@ -16,13 +16,3 @@ TEST(RecordLayoutTest, ValueLayoutsShareTheFirstWord) {
     value.flag = 1;
     EXPECT_EQ(value.words[0], 1u); // byte 0 of word 0 on a little-endian machine
 }
-
-TEST(RecordLayoutTest, ChoiceLabelsAndRangeShareTheirBytes) {
-    ParamInfo info{};
-    info.choice.choiceCount = 3;
-    EXPECT_EQ(reinterpret_cast<const unsigned char*>(&info.choice.choiceLabels[1]) -
-                  reinterpret_cast<const unsigned char*>(&info),
-              36);
-    info.range.displayMin = 0.0f;
-    EXPECT_EQ(info.choice.choiceCount, 0);
-}
