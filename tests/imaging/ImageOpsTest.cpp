@@ -41,11 +41,12 @@ TEST(ImageOpsTest, BlendWeightsAndClamping) {
         unsigned char a, b, expected;
     };
     const Case cases[] = {
-        {0.5f, 0.5f, 255, 255, 253}, // wa = wb = 127: (255 * 254) >> 8
-        {1.0f, 1.0f, 200, 100, 255}, // 255 * 300 >> 8 = 298, clamped
-        {-0.2f, 1.5f, 90, 100, 99},  // wa = 0, wb = 255: (100 * 255) >> 8
-        {0.25f, 0.0f, 255, 255, 62}, // wa = 63: (255 * 63) >> 8
-        {2.0f, -3.0f, 10, 200, 9},   // wa = 255, wb = 0
+        {0.5f, 0.5f, 255, 255, 253},  // wa = wb = 127: (255 * 254) >> 8
+        {1.0f, 1.0f, 200, 100, 255},  // 255 * 300 >> 8 = 298, clamped
+        {-0.2f, 1.5f, 90, 100, 99},   // wa = 0, wb = 255: (100 * 255) >> 8
+        {0.25f, 0.0f, 255, 255, 62},  // wa = 63: (255 * 63) >> 8
+        {2.0f, -3.0f, 10, 200, 9},    // wa = 255, wb = 0
+        {0.5f, 0.75f, 255, 255, 255}, // wa = 127, wb = 191: 255 * 318 >> 8 = 316, clamped
     };
     for (const Case& c : cases) {
         Picture a(3, 2, 4, 0, 8, c.a);
@@ -58,6 +59,21 @@ TEST(ImageOpsTest, BlendWeightsAndClamping) {
             }
         }
         EXPECT_EQ(out.At(0, 2)[0], 1) << "row 2 lies outside the overlap";
+    }
+}
+
+TEST(ImageOpsTest, BlendStepsRowsByWholePixels) {
+    // Rows of 2 pixels stored 10 bytes apart: 2 whole pixels per row, so the blend takes
+    // its rows 8 bytes apart and leaves the last 6 bytes of the 30 alone.
+    Picture a(2, 3, 4, 0, 2);
+    a.Pattern(5);
+    Picture b(2, 3, 4, 0, 2, 0);
+    Picture out(2, 3, 4, 0, 2, 1);
+    ASSERT_EQ(out.view.rowPixels, 2);
+    ASSERT_TRUE(ImageOps().Blend(&a.view, &b.view, &out.view, 1.0f, 0.0f)); // wa 255, wb 0
+    for (size_t i = 0; i < out.bytes.size(); ++i) {
+        const int expected = i < 24 ? (a.bytes[i] * 255) >> 8 : 1;
+        ASSERT_EQ(out.bytes[i], expected) << "byte " << i;
     }
 }
 
@@ -136,6 +152,37 @@ TEST(ImageOpsTest, ReplicateBorderOntoItselfRebuildsTheOuterBand) {
                     << x << "," << y;
             }
         }
+    }
+}
+
+TEST(ImageOpsTest, ReplicateBorderBuildsALargerImageAroundTheInterior) {
+    // Source 7 x 6 with borders 2 (columns) and 1 (row): its interior is columns 2..4 and
+    // rows 1..4. Byte c of source pixel (x, y) is 10x + y + 60c.
+    for (const int bytesPerPixel : {4, 1}) {
+        Picture src(7, 6, bytesPerPixel, 0, 4);
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 7; ++x)
+                for (int c = 0; c < bytesPerPixel; ++c)
+                    src.At(x, y)[c] = static_cast<unsigned char>(10 * x + y + 60 * c);
+        Picture dst(9, 8, bytesPerPixel, 0, 12, 255);
+        ASSERT_TRUE(ImageOps().ReplicateBorder(&src.view, &dst.view, 2, 1));
+
+        struct Probe {
+            int dstX, dstY, srcX, srcY;
+        };
+        const Probe probes[] = {
+            {0, 0, 2, 1}, {8, 0, 4, 1}, {0, 7, 2, 4}, {8, 7, 4, 4}, // corners
+            {3, 0, 3, 1}, {3, 7, 3, 4}, {0, 3, 2, 3}, {8, 3, 4, 3}, // edges
+            {1, 2, 2, 2}, {5, 5, 4, 4}, {6, 2, 4, 2},               // inside the border bands
+            {2, 1, 2, 1}, {3, 2, 3, 2}, {4, 4, 4, 4},               // the copied interior
+        };
+        for (const Probe& p : probes) {
+            for (int c = 0; c < bytesPerPixel; ++c) {
+                ASSERT_EQ(dst.At(p.dstX, p.dstY)[c], src.At(p.srcX, p.srcY)[c])
+                    << bytesPerPixel << " bytes, " << p.dstX << "," << p.dstY;
+            }
+        }
+        EXPECT_EQ(dst.At(8, 7)[bytesPerPixel], 255) << "the row padding is not written";
     }
 }
 
@@ -241,18 +288,27 @@ TEST(ImageOpsTest, WarpOfAFormatOneSourceAnswersTrueAndDrawsNothing) {
     Picture dst(8, 8, 4, 0, 0, 0);
     const double quad[4][2] = {{1, 1}, {6, 1}, {6, 6}, {1, 6}};
     EXPECT_TRUE(ImageOps().Warp(&src.view, &dst.view, quad, ipp::WarpLinear | ipp::WarpSmoothEdge));
+    // The quadrilateral is checked before the format: three corners on one line are refused.
+    const double collinear[4][2] = {{1, 1}, {3, 1}, {6, 1}, {1, 6}};
+    EXPECT_FALSE(ImageOps().Warp(&src.view, &dst.view, collinear, ipp::WarpLinear));
     EXPECT_EQ(std::accumulate(dst.bytes.begin(), dst.bytes.end(), 0), 0);
 }
 
 TEST(ImageOpsTest, WarpDrawsInsideTheQuadAndRefusesBadQuads) {
-    Picture src(4, 4, 4, 0, 0, 200);
+    Picture src(4, 4, 4, 0, 0);
+    src.Pattern(6); // distinct pixels, so a turned or mirrored copy shows
     Picture dst(8, 8, 4, 0, 0, 0);
+    // The corner pixels land on (2, 2) .. (5, 5): the source is copied unchanged, shifted.
     const double identity[4][2] = {{2, 2}, {5, 2}, {5, 5}, {2, 5}};
     ASSERT_TRUE(ImageOps().Warp(&src.view, &dst.view, identity, ipp::WarpLinear));
-    EXPECT_EQ(dst.At(2, 2)[0], 200);
-    EXPECT_EQ(dst.At(5, 5)[3], 200);
-    EXPECT_EQ(dst.At(1, 1)[0], 0);
-    EXPECT_EQ(dst.At(6, 6)[0], 0);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const bool inside = x >= 2 && x <= 5 && y >= 2 && y <= 5;
+            const unsigned char none[4] = {0, 0, 0, 0};
+            const unsigned char* expected = inside ? src.At(x - 2, y - 2) : none;
+            ASSERT_EQ(std::memcmp(dst.At(x, y), expected, 4), 0) << x << "," << y;
+        }
+    }
 
     Picture clean(8, 8, 4, 0, 0, 0);
     const double bowTie[4][2] = {{1, 1}, {6, 6}, {6, 1}, {1, 6}};

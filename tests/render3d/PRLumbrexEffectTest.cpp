@@ -293,6 +293,70 @@ TEST_F(Glow, AlphaNeverFalls) {
     }
 }
 
+// The strength and the gain are single-precision values: s = 1.5f * sqrtf(0.8f * amount) and
+// k = trunc(s * 380.0f) with the product rounded to float before the truncation. On a uniform
+// grey of 100 (blur 100, luma S = 99) with alpha 0, U = (99 * k) >> 8; each channel becomes
+// 100 + (((U - 99) * 255) >> 8) and alpha U.
+struct GainCase {
+    float bloomAmount;
+    int gain;        // by the rule above
+    uint8_t channel; // and alpha, which equals U here
+};
+
+class GlowGain : public Glow, public ::testing::WithParamInterface<GainCase> {};
+
+TEST_P(GlowGain, StrengthAndGainRoundToSinglePrecision) {
+    const GainCase& c = GetParam();
+    PixelImage image(5, 3);
+    image.FillWith({100, 100, 100, 0});
+    PRLumbrexEffect glow(2, 0.0f, c.bloomAmount, &allocator);
+    glow.Apply(&image.view);
+    const uint8_t v = c.channel;
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            ASSERT_EQ(image.At(x, y), (Bgra{v, v, v, v})) << "gain " << c.gain;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NearWholeGains, GlowGain,
+    ::testing::Values(
+        // s = 0.899999976f; s * 380 = 341.99999 rounds to 342.0f, so k = 342 (341 in double):
+        // U = 33858 >> 8 = 132, channels 100 + (33 * 255 >> 8) = 132.
+        GainCase{0.45f, 342, 132},
+        // 0.8f * 0.33029f = 0.264232010f (0.264231996 unrounded), sqrtf 0.514035046f,
+        // s = 0.771052599f; s * 380 = 292.99999 rounds to 293.0f, so k = 293 (292 when any
+        // step is kept in double): U = 29007 >> 8 = 113, channels 100 + (14 * 255 >> 8) = 113.
+        GainCase{0.33029f, 293, 113}));
+
+// ------------------------------------------------------------------------ bloom and tone
+
+// With both amounts set, the result is the bloom alone followed by the tone alone. Row
+// lengths of 52 and 28 bytes are not multiples of 16, so loops over 16-byte blocks run a tail.
+TEST_F(Glow, BloomThenToneEqualsTheTwoPassesApart) {
+    struct Shape {
+        int width, height, padding;
+    };
+    for (const Shape& s : {Shape{13, 6, 4}, Shape{7, 9, 0}}) {
+        auto picture = [&](PixelImage& p) {
+            p.Randomise(61);
+            for (int y = 0; y < s.height; ++y) // dark columns, so the bloom brightens some
+                for (int x = 0; x < s.width; x += 3)
+                    p.Set(x, y, {0, 0, 0, 9});
+        };
+        PixelImage both(s.width, s.height, s.padding);
+        picture(both);
+        PRLumbrexEffect(3, 0.4f, 0.9f, &allocator).Apply(&both.view);
+
+        PixelImage apart(s.width, s.height, s.padding);
+        picture(apart);
+        PRLumbrexEffect(3, 0.0f, 0.9f, &allocator).Apply(&apart.view);
+        PRLumbrexEffect(3, 0.4f, 0.0f, &allocator).Apply(&apart.view);
+
+        EXPECT_TRUE(both.SamePixels(apart)) << s.width << "x" << s.height;
+        EXPECT_TRUE(both.PaddingIntact());
+    }
+}
+
 // ------------------------------------------------------------------------ tone
 
 // A black pixel has L = 0: each channel is trunc(255/356 * 0.5 * (1 + 0.8 * sin(e * 6.283))

@@ -83,8 +83,14 @@ TEST(QuadRenderer, StartsEmptyWithIdentityMatrices) {
 }
 
 TEST(QuadRenderer, WithoutATargetNothingIsDrawn) {
+    test::TestHost host;
+    MemoryAllocator allocator(&host);
+    EffectLog log;
     QuadRenderer renderer;
+    renderer.allocator = &allocator;
+    renderer.AddPostEffect(new LoggingEffect(&log, 1));
     PixelImage picture(4, 4);
+    picture.Randomise(2);
     const QuadFace face = ScreenFace(&picture.view);
     EXPECT_FALSE(renderer.DrawFace(&face, kWarpMode, false));
     const PixelPoint p = renderer.ViewToPixel({1, 1, 0});
@@ -95,7 +101,13 @@ TEST(QuadRenderer, WithoutATargetNothingIsDrawn) {
     renderer.DrawMesh(&mesh, kWarpMode);
     renderer.FillBackground(0x123456, true);
     renderer.DrawBackground(picture.view, 0);
-    EXPECT_EQ(renderer.target, nullptr);
+    // No face reached the scratch stage, and the picture was neither filled nor drawn over.
+    EXPECT_TRUE(log.applied.empty());
+    EXPECT_EQ(host.memory().Allocations(), 0);
+    PixelImage original(4, 4);
+    original.Randomise(2);
+    EXPECT_TRUE(picture.SamePixels(original));
+    EXPECT_TRUE(picture.PaddingIntact());
 }
 
 TEST(QuadRenderer, SetTargetKeepsAViewAndItsSizeOnlyWhenItHasPixels) {
@@ -233,13 +245,33 @@ TEST(QuadRenderer, BrightnessOfFormatTwoScalesOnlyTheFirstByte) {
     EXPECT_EQ(image.At(1, 1), (Bgra{100, 100, 50, 25}));
 }
 
-TEST(QuadRenderer, BrightnessOfNoImageDoesNothing) {
+TEST(QuadRenderer, BrightnessOfNoImageOrNoAreaChangesNothing) {
     QuadRenderer::ScaleBrightness(nullptr, 0.5);
-    ImageBuffer empty;
+    ImageBuffer empty; // a size but no pixels: nothing may be read or written
     empty.width = 3;
     empty.height = 3;
+    empty.rowBytes = 12;
+    empty.rowPixels = 3;
+    empty.bytesPerPixel = 4;
     QuadRenderer::ScaleBrightness(&empty, 0.5);
-    SUCCEED();
+
+    struct Area {
+        int width, height;
+    };
+    for (const Area& area : {Area{0, 2}, Area{3, 0}, Area{-1, 2}}) {
+        PixelImage image(3, 2);
+        image.FillWith({200, 200, 200, 200});
+        image.view.width = area.width;
+        image.view.height = area.height;
+        QuadRenderer::ScaleBrightness(&image.view, 0.5);
+        image.view.width = 3;
+        image.view.height = 2;
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x)
+                ASSERT_EQ(image.At(x, y), (Bgra{200, 200, 200, 200}))
+                    << area.width << "x" << area.height;
+        EXPECT_TRUE(image.PaddingIntact());
+    }
 }
 
 // ------------------------------------------------------------------------ lights
@@ -584,6 +616,38 @@ TEST_F(RendererScene, PostEffectsWorkOnTheScratchImage) {
     PixelImage original(kWidth, kHeight);
     original.Randomise(7);
     EXPECT_TRUE(picture.SamePixels(original)); // the glow worked on a copy
+}
+
+// A post-effect that paints every colour byte with one value and keeps alpha.
+class PaintEffect : public PREffect {
+public:
+    explicit PaintEffect(uint8_t value) : value_(value) {}
+    void Apply(ImageBuffer* image) override {
+        for (int y = 0; y < image->height; ++y) {
+            unsigned char* p = image->Row(y);
+            for (int x = 0; x < image->width; ++x, p += 4)
+                p[0] = p[1] = p[2] = value_;
+        }
+    }
+
+private:
+    uint8_t value_;
+};
+
+TEST_F(RendererScene, PostEffectsRunBeforeTheLightDarkensTheFace) {
+    LinearLight light;
+    light.direction = {0, 0, -0.5}; // 0.5 + 0.5 * 0.5 = 0.75
+    light.ambient = 0.5;
+    renderer.AddLight(&light);
+    renderer.AddPostEffect(new PaintEffect(200));
+    const QuadFace face = ScreenFace(&picture.view);
+    EXPECT_TRUE(renderer.DrawFace(&face, kWarpMode, false));
+    // Painted 200, then scaled: trunc(0.75 * 200 + 0.5) = 150. Darkening first would leave
+    // the painted 200.
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            ASSERT_EQ(frame.At(x, y), (Bgra{150, 150, 150, picture.At(x, y).a})) << x << "," << y;
+    renderer.ClearLights();
 }
 
 TEST_F(RendererScene, AGlowThatCannotAllocateLeavesTheFacePlain) {
