@@ -1,3 +1,6 @@
+#include <dlfcn.h>
+#include <malloc.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,6 +11,7 @@
 #include <vector>
 
 #include "imaging/kernels/ImageAllocator.h"
+#include "veltrane/Veltrane.h"
 
 namespace veltrane::ipp {
 namespace {
@@ -363,6 +367,50 @@ TEST_F(ImageAllocatorTest, EmptyNegativeOrOversizedRequestsAnswerNull) {
     }
     ippiFree(nullptr);
     EXPECT_EQ(CachedBlockCount(), 0u);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's own count (GCC ships no header that declares it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+// Bytes the heap has handed out and not had back.
+size_t HeapBytesInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+
+// The plug-in holds its own cache. A host that converts a 1080p video frame through it
+// (a 6 MB intermediate image, kept after the processor is gone) and then unloads it gets
+// that memory back.
+TEST(ImageAllocatorUnloadTest, UnloadingTheModuleGivesItsCachedBlocksBack) {
+    std::vector<unsigned char> video(size_t{1920} * 1080 * 2, 128);
+    std::vector<unsigned char> bgra(size_t{1920} * 1080 * 4);
+    const size_t intermediateBytes = size_t{5760} * 1080;
+    const size_t before = HeapBytesInUse();
+
+    void* module = dlopen(VELTRANE_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(module, nullptr) << dlerror();
+    const auto getLibrary =
+        reinterpret_cast<GetEffectsLibraryFn>(dlsym(module, "GetEffectsLibrary"));
+    ASSERT_NE(getLibrary, nullptr);
+    IEffectLibrary* library = getLibrary();
+    ASSERT_NE(library, nullptr);
+    IFrameProcessor* processor = library->CreateFrameProcessor();
+    ASSERT_NE(processor, nullptr);
+    FrameDesc source{video.data(), 1920, 1080, 3840, 2, 0, 0, 0};
+    FrameDesc destination{bgra.data(), 1920, 1080, 7680, 4, 0, 0, 0};
+    EXPECT_TRUE(processor->Yuv422ToBgra(&source, &destination, 255, 0));
+    processor->Release();
+    library->Release();
+    EXPECT_GE(HeapBytesInUse(), before + intermediateBytes); // kept in the module's cache
+
+    ASSERT_EQ(dlclose(module), 0);
+    EXPECT_LT(HeapBytesInUse(), before + intermediateBytes / 8);
 }
 
 } // namespace
