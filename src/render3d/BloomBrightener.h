@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "imaging/kernels/BloomRow.h"
+
 namespace veltrane {
 
 // For a pixel p and its blurred value q (4 bytes each, blue, green, red, alpha), with the
@@ -12,6 +14,8 @@ namespace veltrane {
 //   each colour channel c := min(cap_c, p_c + ((delta * cap_c) >> 8));
 //   alpha := min(255, max(p.alpha, U)).
 // All integer arithmetic; gain is at most 2^20 (any larger gain gives the same bytes).
+// The rows run through the imaging kernel table (ipp::BloomRow), so the processor
+// variant bound there is the one used.
 class BloomBrightener {
 public:
     // colour: 0x00BBGGRR, the caps of red (byte 0), green and blue.
@@ -20,16 +24,13 @@ public:
     // Brightens `width` pixels of p in place, reading the blur q beside them.
     void Row(unsigned char* p, const unsigned char* q, int32_t width) const;
 
-    // The same, one pixel at a time: the reference the vector path must match.
+    // The same, one pixel at a time: the reference every vector variant must match.
     void RowScalar(unsigned char* p, const unsigned char* q, int32_t width) const;
 
-    static constexpr int32_t kMaxGain = 1 << 20;
+    static constexpr int32_t kMaxGain = ipp::kBloomMaxGain;
 
 private:
-    int32_t gain_;
-    int32_t capBlue_;
-    int32_t capGreen_;
-    int32_t capRed_;
+    ipp::BloomRowParams params_;
 };
 
 } // namespace veltrane

@@ -10,6 +10,7 @@
 #include "imaging/kernels/CopyReplicateBorder.h"
 #include "imaging/kernels/Filter.h"
 #include "imaging/kernels/IppStatus.h"
+#include "imaging/kernels/ToneRow.h"
 #include "render3d/BloomBrightener.h"
 
 namespace veltrane {
@@ -50,18 +51,10 @@ double ToneCurve(double brightness, float frequency, float b, float d, float e) 
     return (0.5 * (1.0 + double(d) * wave) + brightness) * double(b * 256.0f);
 }
 
-// A tone result truncated and limited to a byte; NaN gives 0. Written as two selects so
-// the compiler can use min/max instead of branches in the per-pixel loop.
-inline unsigned char ToByte(double x) {
-    const double low = x > 0.0 ? x : 0.0;
-    const double clamped = low < 255.0 ? low : 255.0;
-    return static_cast<unsigned char>(static_cast<int32_t>(clamped));
-}
-
 // a * v + weight * curve for one channel. The product of a single-precision factor and a
 // byte is exact in double.
 inline unsigned char ToneChannel(unsigned char v, float a, float weight, double curve) {
-    return ToByte(double(a) * v + double(weight) * curve);
+    return ipp::ToneByte(double(a) * v + double(weight) * curve);
 }
 
 unsigned char* PixelAt(const ImageBuffer& image, int32_t x, int32_t y) {
@@ -84,11 +77,22 @@ bool ReplicateMargins(ImageOps& ops, ImageBuffer* work, int32_t inset, int32_t w
     return status == ipp::ippStsNoErr;
 }
 
-// Tent blur of the image's w x h area into `out` (at 0, 0): a column pass, then a row pass,
-// each over work images with margins of the kernel's reach. False when any allocation or
-// filter fails; everything allocated here is released before returning.
+// Rows of the row pass per band: the band's blur, its pixels and their margins stay in the
+// second-level cache from the row filter through the bloom and the tone. Even, so the
+// filter's two-rows-at-a-time path covers every band.
+constexpr int32_t kBandRows = 8;
+
+// Tent blur of the image's w x h area: a column pass, then a row pass, each over work
+// images with margins of the kernel's reach. The row pass runs in bands of rows into the
+// top rows of `out`, and `eachBand`(first row, rows, out) takes each band's blur before
+// the next band overwrites it; no pixel of the blur is needed again, and every row of the
+// row filter depends only on its own source row, so the blur is the same as from one call
+// over the whole area. False, before any band is handed over, when an allocation or a
+// filter fails (the row filter checks the same arguments for every band, so only the first
+// band can be refused); everything allocated here is released before returning.
+template <typename EachBand>
 bool TentBlur(const ImageBuffer& image, int32_t w, int32_t h, int32_t radius,
-              MemoryAllocator* allocator, ImageBuffer* out) {
+              MemoryAllocator* allocator, ImageBuffer* out, const EachBand& eachBand) {
     if (radius < 0) {
         return false;
     }
@@ -125,10 +129,17 @@ bool TentBlur(const ImageBuffer& image, int32_t w, int32_t h, int32_t radius,
                   ipp::ippiFilterColumn_8u_AC4R(PixelAt(across, inset, inset), across.rowBytes,
                                                 PixelAt(down, inset, inset), down.rowBytes, {w, h},
                                                 kernel, taps, inset, sum) == ipp::ippStsNoErr &&
-                  ReplicateMargins(ops, &down, inset, w, h) &&
-                  ipp::ippiFilterRow_8u_AC4R(PixelAt(down, inset, inset), down.rowBytes, out->data,
-                                             out->rowBytes, {w, h}, kernel, taps, inset,
-                                             sum) == ipp::ippStsNoErr;
+                  ReplicateMargins(ops, &down, inset, w, h);
+        const int32_t bandRows = std::min(kBandRows, std::min(h, out->height));
+        for (int32_t y = 0; blurred && y < h; y += bandRows) {
+            const int32_t rows = std::min(bandRows, h - y);
+            blurred = ipp::ippiFilterRow_8u_AC4R(PixelAt(down, inset, inset + y), down.rowBytes,
+                                                 out->data, out->rowBytes, {w, rows}, kernel, taps,
+                                                 inset, sum) == ipp::ippStsNoErr;
+            if (blurred) {
+                eachBand(y, rows, *out);
+            }
+        }
     }
     across.Free();
     down.Free();
@@ -136,47 +147,24 @@ bool TentBlur(const ImageBuffer& image, int32_t w, int32_t h, int32_t radius,
     return blurred;
 }
 
-// The tone pass as tables built once per image. A pixel's curve value depends on it only
+// The tone pass's table, built once per image. A pixel's curve value depends on it only
 // through blue + green + red (0..765), so one sine per possible sum replaces one per pixel;
-// the products a * v and weight * curve are the same doubles TonePixel forms, so the sums,
-// and the bytes, are the same too.
-struct ToneTables {
-    ToneTables(float toneAmount, uint32_t colour) {
-        const float b = kToneShare * toneAmount;
-        const float a = 1.0f - b;
-        const float frequency = ToneFrequency(kToneShare);
-        // Weights in the pixel's byte order: blue (colour byte 2), green, red (byte 0).
-        float weights[3];
-        for (int c = 0; c < 3; ++c) {
-            weights[c] =
-                static_cast<float>(((colour >> (8 * (2 - c))) & 0xFFu) / kToneWeightDivisor);
-        }
-        for (int v = 0; v < 256; ++v) {
-            scaled[v] = double(a) * v;
-        }
-        for (int sum = 0; sum < 766; ++sum) {
-            const double curve = ToneCurve(sum / 768.0, frequency, b, kToneDepth, toneAmount);
-            for (int c = 0; c < 3; ++c) {
-                lift[c][sum] = double(weights[c]) * curve;
-            }
-        }
+// the rows then form the same double products and sums TonePixel forms, so the bytes are
+// the same too.
+void FillToneTable(float toneAmount, uint32_t colour, ipp::ToneRowTable* table) {
+    const float b = kToneShare * toneAmount;
+    const float a = 1.0f - b;
+    const float frequency = ToneFrequency(kToneShare);
+    table->scale = double(a);
+    // Weights in the pixel's byte order: blue (colour byte 2), green, red (byte 0).
+    for (int c = 0; c < 3; ++c) {
+        table->weights[c] =
+            double(static_cast<float>(((colour >> (8 * (2 - c))) & 0xFFu) / kToneWeightDivisor));
     }
-
-    void Row(unsigned char* p, int32_t width) const {
-        for (int32_t x = 0; x < width; ++x, p += 4) {
-            const int sum = p[0] + p[1] + p[2];
-            const unsigned char blue = ToByte(scaled[p[0]] + lift[0][sum]);
-            const unsigned char green = ToByte(scaled[p[1]] + lift[1][sum]);
-            const unsigned char red = ToByte(scaled[p[2]] + lift[2][sum]);
-            p[0] = blue;
-            p[1] = green;
-            p[2] = red;
-        }
+    for (int sum = 0; sum < ipp::kToneSums; ++sum) {
+        table->curve[sum] = ToneCurve(sum / 768.0, frequency, b, kToneDepth, toneAmount);
     }
-
-    double scaled[256];  // a * v
-    double lift[3][766]; // weight * curve(sum), blue, green, red
-};
+}
 
 // The bloom's gain k: the integer part of strength x 380 (a single-precision product).
 int32_t BloomGain(float strength) {
@@ -215,28 +203,33 @@ void PRLumbrexEffect::Apply(ImageBuffer* image) {
         }
         const int32_t w = std::min(image->width, blur.width);
         const int32_t h = std::min(image->height, blur.height);
-        if (TentBlur(*image, w, h, radius, allocator, &blur)) {
-            const BloomBrightener bloom(BloomGain(strength), colour);
-            // Bloom and tone run row by row while the row is in cache. Each tone row lies
-            // wholly before the next bloom row, so the bytes come out as from two passes.
+        const BloomBrightener bloom(BloomGain(strength), colour);
+        ipp::ToneRowTable table;
+        if (tone) {
+            FillToneTable(toneAmount, colour, &table);
+        }
+        // Bloom and tone run band by band while the band is in cache. Each tone row lies
+        // wholly before the next bloom row (tone rows step by rowPixels x 4 <= rowBytes),
+        // so the bytes come out as from the two passes one after the other.
+        const auto brighten = [&](int32_t y0, int32_t rows, const ImageBuffer& bandBlur) {
+            for (int32_t r = 0; r < rows; ++r) {
+                bloom.Row(image->Row(y0 + r), bandBlur.Row(r), w);
+            }
             if (tone) {
-                const ToneTables tables(toneAmount, colour);
-                for (int32_t y = 0; y < h; ++y) {
-                    bloom.Row(image->Row(y), blur.Row(y), w);
-                    tables.Row(ToneRowStart(*image, y), image->width);
-                }
-            } else {
-                for (int32_t y = 0; y < h; ++y) {
-                    bloom.Row(image->Row(y), blur.Row(y), w);
+                for (int32_t r = 0; r < rows; ++r) {
+                    ipp::ToneRow(ToneRowStart(*image, y0 + r), image->width, table);
                 }
             }
+        };
+        if (TentBlur(*image, w, h, radius, allocator, &blur, brighten)) {
             return;
         }
     }
     if (tone) {
-        const ToneTables tables(toneAmount, colour);
+        ipp::ToneRowTable table;
+        FillToneTable(toneAmount, colour, &table);
         for (int32_t y = 0; y < image->height; ++y) {
-            tables.Row(ToneRowStart(*image, y), image->width);
+            ipp::ToneRow(ToneRowStart(*image, y), image->width, table);
         }
     }
 }

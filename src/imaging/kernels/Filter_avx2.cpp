@@ -328,6 +328,15 @@ void RowTent(const unsigned char* src, int srcStep, unsigned char* dst, int dstS
     }
 }
 
+// Clears the upper halves of the vector registers before returning to code that may use
+// the older SSE encodings: left dirty, they make every such instruction afterwards wait on
+// a merge, which slowed the glow's per-pixel passes after the filters about threefold. The
+// compiler normally inserts this itself but can miss it where a 256-bit value lives across
+// a call, as in the row filter.
+inline void LeaveAvx() {
+    _mm256_zeroupper();
+}
+
 bool UsesFastTent(const int* kernel, int n, int divisor) {
     return IsTentKernel(kernel, n) && FilterSumBound(kernel, n, divisor) < kExactFloatLimit;
 }
@@ -347,6 +356,7 @@ int ippiFilterColumn_8u_AC4R_avx2(const unsigned char* src, int srcStep, unsigne
                                                 kernelSize, yAnchor, divisor);
     }
     ColumnTent(src, srcStep, dst, dstStep, dstRoi, kernelSize, yAnchor, divisor);
+    LeaveAvx();
     return ippStsNoErr;
 }
 
@@ -363,6 +373,7 @@ int ippiFilterRow_8u_AC4R_avx2(const unsigned char* src, int srcStep, unsigned c
                                              xAnchor, divisor);
     }
     RowTent(src, srcStep, dst, dstStep, dstRoi, kernelSize, xAnchor, divisor);
+    LeaveAvx();
     return ippStsNoErr;
 }
 

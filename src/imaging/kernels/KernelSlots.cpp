@@ -27,6 +27,8 @@ constexpr KernelSlots kGenericSlots{
     &ippiYCbCr422ToRGB_8u_C2C3R_generic,
     &ippiRGBToYCbCr422_8u_C3C2R_generic,
     &ippiWarpPerspective_8u_C4R_generic,
+    &BloomRow_generic,
+    &ToneRow_generic,
 };
 
 // Entries without SSE2 code of their own keep the generic code.
@@ -41,6 +43,8 @@ constexpr KernelSlots kSse2Slots{
     &ippiYCbCr422ToRGB_8u_C2C3R_generic,
     &ippiRGBToYCbCr422_8u_C3C2R_generic,
     &ippiWarpPerspective_8u_C4R_sse2,
+    &BloomRow_sse2,
+    &ToneRow_sse2,
 };
 
 // Entries without AVX2 code of their own keep the SSE2 code.
@@ -55,6 +59,8 @@ constexpr KernelSlots kAvx2Slots{
     &ippiYCbCr422ToRGB_8u_C2C3R_avx2,
     &ippiRGBToYCbCr422_8u_C3C2R_avx2,
     &ippiWarpPerspective_8u_C4R_avx2,
+    &BloomRow_avx2,
+    &ToneRow_avx2,
 };
 
 // Indexed by variant: SSE has no code of its own (generic), SSE3 none beyond SSE2.
@@ -66,7 +72,8 @@ bool IsComplete(const KernelSlots& slots) {
     return slots.copy_8u_C4R && slots.copyReplicateBorder_8u_C4R &&
            slots.copyReplicateBorder_8u_C1R && slots.set_8u_C4CR && slots.resize_8u_C4R &&
            slots.filterRow_8u_AC4R && slots.filterColumn_8u_AC4R && slots.yCbCr422ToRGB_8u_C2C3R &&
-           slots.rgbToYCbCr422_8u_C3C2R && slots.warpPerspective_8u_C4R;
+           slots.rgbToYCbCr422_8u_C3C2R && slots.warpPerspective_8u_C4R && slots.bloomRow &&
+           slots.toneRow;
 }
 
 } // namespace

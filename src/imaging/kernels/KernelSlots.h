@@ -13,6 +13,9 @@
 
 #include "imaging/kernels/IppTypes.h"
 
+#include "imaging/kernels/BloomRow.h"
+#include "imaging/kernels/ToneRow.h"
+
 namespace veltrane::ipp {
 
 using CopyFn = int (*)(const unsigned char* src, int srcStep, unsigned char* dst, int dstStep,
@@ -32,6 +35,10 @@ using ResizeFn = int (*)(const unsigned char* src, IppiSize srcSize, int srcStep
 using WarpPerspectiveFn = int (*)(const unsigned char* src, IppiSize srcSize, int srcStep,
                                   IppiRect srcRoi, unsigned char* dst, int dstStep, IppiRect dstRoi,
                                   const double coeffs[3][3], int interpolation);
+// The glow's two per-pixel steps (BloomRow.h, ToneRow.h): our own, not imaging primitives.
+using BloomRowFn = void (*)(unsigned char* p, const unsigned char* q, int width,
+                            const BloomRowParams& params);
+using ToneRowFn = void (*)(unsigned char* p, int width, const ToneRowTable& table);
 
 struct KernelSlots {
     CopyFn copy_8u_C4R;
@@ -44,6 +51,8 @@ struct KernelSlots {
     ConvertFn yCbCr422ToRGB_8u_C2C3R;
     ConvertFn rgbToYCbCr422_8u_C3C2R;
     WarpPerspectiveFn warpPerspective_8u_C4R;
+    BloomRowFn bloomRow;
+    ToneRowFn toneRow;
 };
 
 // Kernel variant numbers.
