@@ -23,8 +23,8 @@ int CheckCopyArgs(const void* src, int srcStep, const void* dst, int dstStep, Ip
     return ippStsNoErr;
 }
 
-int ippiCopy_8u_C4R_generic(const unsigned char* src, int srcStep, unsigned char* dst, int dstStep,
-                            IppiSize roi) {
+int CopyRowsWith(const unsigned char* src, int srcStep, unsigned char* dst, int dstStep,
+                 IppiSize roi, CopyRowFn copyRow) {
     const int status = CheckCopyArgs(src, srcStep, dst, dstStep, roi, 4);
     if (status != ippStsNoErr) {
         return status;
@@ -34,9 +34,17 @@ int ippiCopy_8u_C4R_generic(const unsigned char* src, int srcStep, unsigned char
     }
     const size_t rowBytes = size_t(roi.width) * 4;
     for (int y = 0; y < roi.height; ++y) {
-        std::memcpy(dst + intptr_t(y) * dstStep, src + intptr_t(y) * srcStep, rowBytes);
+        copyRow(src + intptr_t(y) * srcStep, dst + intptr_t(y) * dstStep, rowBytes);
     }
     return ippStsNoErr;
+}
+
+int ippiCopy_8u_C4R_generic(const unsigned char* src, int srcStep, unsigned char* dst, int dstStep,
+                            IppiSize roi) {
+    return CopyRowsWith(src, srcStep, dst, dstStep, roi,
+                        [](const unsigned char* from, unsigned char* to, size_t bytes) {
+                            std::memcpy(to, from, bytes);
+                        });
 }
 
 int ippiCopy_8u_C4R(const unsigned char* src, int srcStep, unsigned char* dst, int dstStep,

@@ -1,6 +1,8 @@
 // Copying a rectangle of 4-byte pixels. Our own implementation of the primitive.
 #pragma once
 
+#include <cstddef>
+
 #include "imaging/kernels/IppTypes.h"
 
 namespace veltrane::ipp {
@@ -24,5 +26,12 @@ int ippiCopy_8u_C4R_avx2(const unsigned char* src, int srcStep, unsigned char* d
 // The argument test shared by every variant: ippStsNoErr when the copy may proceed.
 int CheckCopyArgs(const void* src, int srcStep, const void* dst, int dstStep, IppiSize roi,
                   int bytesPerPixel);
+
+// Copies roi.height rows of roi.width 4-byte pixels with `copyRow`, after the shared
+// argument checks; a copy of a rectangle onto itself does nothing. Every variant of the
+// copy is this loop with its own row function.
+using CopyRowFn = void (*)(const unsigned char* src, unsigned char* dst, size_t bytes);
+int CopyRowsWith(const unsigned char* src, int srcStep, unsigned char* dst, int dstStep,
+                 IppiSize roi, CopyRowFn copyRow);
 
 } // namespace veltrane::ipp

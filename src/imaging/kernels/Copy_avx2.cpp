@@ -1,8 +1,6 @@
 // AVX2 copy: 128 bytes per step with unaligned loads and stores, then 32, then the tail.
 #include "imaging/kernels/Copy.h"
 
-#include "imaging/kernels/IppStatus.h"
-
 #include <immintrin.h>
 
 #include <cstdint>
@@ -38,18 +36,7 @@ void CopyRow(const unsigned char* src, unsigned char* dst, size_t bytes) {
 
 int ippiCopy_8u_C4R_avx2(const unsigned char* src, int srcStep, unsigned char* dst, int dstStep,
                          IppiSize roi) {
-    const int status = CheckCopyArgs(src, srcStep, dst, dstStep, roi, 4);
-    if (status != ippStsNoErr) {
-        return status;
-    }
-    if (src == dst && srcStep == dstStep) {
-        return ippStsNoErr;
-    }
-    const size_t rowBytes = size_t(roi.width) * 4;
-    for (int y = 0; y < roi.height; ++y) {
-        CopyRow(src + intptr_t(y) * srcStep, dst + intptr_t(y) * dstStep, rowBytes);
-    }
-    return ippStsNoErr;
+    return CopyRowsWith(src, srcStep, dst, dstStep, roi, CopyRow);
 }
 
 } // namespace veltrane::ipp

@@ -10,21 +10,6 @@ namespace veltrane::ipp {
 
 namespace {
 
-int CheckArgs(const unsigned char* src, int srcStep, int srcPixelBytes, const unsigned char* dst,
-              int dstStep, int dstPixelBytes, IppiSize roi) {
-    if (src == nullptr || dst == nullptr) {
-        return ippStsNullPtrErr;
-    }
-    if (roi.width < 1 || roi.height < 1) {
-        return ippStsSizeErr;
-    }
-    if (srcStep < int64_t(roi.width) * srcPixelBytes ||
-        dstStep < int64_t(roi.width) * dstPixelBytes) {
-        return ippStsStepErr;
-    }
-    return ippStsNoErr;
-}
-
 unsigned char Clamp255(int v) {
     return static_cast<unsigned char>(std::clamp(v, 0, 255));
 }
@@ -43,9 +28,24 @@ int Luma(const unsigned char* rgb) {
 
 } // namespace
 
+int CheckConversionArgs(const unsigned char* src, int srcStep, int srcPixelBytes,
+                        const unsigned char* dst, int dstStep, int dstPixelBytes, IppiSize roi) {
+    if (src == nullptr || dst == nullptr) {
+        return ippStsNullPtrErr;
+    }
+    if (roi.width < 1 || roi.height < 1) {
+        return ippStsSizeErr;
+    }
+    if (srcStep < int64_t(roi.width) * srcPixelBytes ||
+        dstStep < int64_t(roi.width) * dstPixelBytes) {
+        return ippStsStepErr;
+    }
+    return ippStsNoErr;
+}
+
 int ippiYCbCr422ToRGB_8u_C2C3R_generic(const unsigned char* src, int srcStep, unsigned char* dst,
                                        int dstStep, IppiSize roi) {
-    const int status = CheckArgs(src, srcStep, 2, dst, dstStep, 3, roi);
+    const int status = CheckConversionArgs(src, srcStep, 2, dst, dstStep, 3, roi);
     if (status != ippStsNoErr) {
         return status;
     }
@@ -68,7 +68,7 @@ int ippiYCbCr422ToRGB_8u_C2C3R_generic(const unsigned char* src, int srcStep, un
 
 int ippiRGBToYCbCr422_8u_C3C2R_generic(const unsigned char* src, int srcStep, unsigned char* dst,
                                        int dstStep, IppiSize roi) {
-    const int status = CheckArgs(src, srcStep, 3, dst, dstStep, 2, roi);
+    const int status = CheckConversionArgs(src, srcStep, 3, dst, dstStep, 2, roi);
     if (status != ippStsNoErr) {
         return status;
     }

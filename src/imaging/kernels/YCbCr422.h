@@ -36,6 +36,11 @@ int ippiYCbCr422ToRGB_8u_C2C3R(const unsigned char* src, int srcStep, unsigned c
 int ippiRGBToYCbCr422_8u_C3C2R(const unsigned char* src, int srcStep, unsigned char* dst,
                                int dstStep, IppiSize roi);
 
+// The shared argument checks of every variant: null pointers, sizes below 1, and steps
+// too small for a row of roi.width pixels of the given sizes.
+int CheckConversionArgs(const unsigned char* src, int srcStep, int srcPixelBytes,
+                        const unsigned char* dst, int dstStep, int dstPixelBytes, IppiSize roi);
+
 int ippiYCbCr422ToRGB_8u_C2C3R_generic(const unsigned char* src, int srcStep, unsigned char* dst,
                                        int dstStep, IppiSize roi);
 int ippiRGBToYCbCr422_8u_C3C2R_generic(const unsigned char* src, int srcStep, unsigned char* dst,

@@ -138,26 +138,11 @@ void RgbRowToVideo(const unsigned char* src, unsigned char* dst, int pixels) {
     }
 }
 
-int CheckArgs(const unsigned char* src, int srcStep, int srcPixelBytes, const unsigned char* dst,
-              int dstStep, int dstPixelBytes, IppiSize roi) {
-    if (src == nullptr || dst == nullptr) {
-        return ippStsNullPtrErr;
-    }
-    if (roi.width < 1 || roi.height < 1) {
-        return ippStsSizeErr;
-    }
-    if (srcStep < int64_t(roi.width) * srcPixelBytes ||
-        dstStep < int64_t(roi.width) * dstPixelBytes) {
-        return ippStsStepErr;
-    }
-    return ippStsNoErr;
-}
-
 } // namespace
 
 int ippiYCbCr422ToRGB_8u_C2C3R_avx2(const unsigned char* src, int srcStep, unsigned char* dst,
                                     int dstStep, IppiSize roi) {
-    const int status = CheckArgs(src, srcStep, 2, dst, dstStep, 3, roi);
+    const int status = CheckConversionArgs(src, srcStep, 2, dst, dstStep, 3, roi);
     if (status != ippStsNoErr) {
         return status;
     }
@@ -175,7 +160,7 @@ int ippiYCbCr422ToRGB_8u_C2C3R_avx2(const unsigned char* src, int srcStep, unsig
 
 int ippiRGBToYCbCr422_8u_C3C2R_avx2(const unsigned char* src, int srcStep, unsigned char* dst,
                                     int dstStep, IppiSize roi) {
-    const int status = CheckArgs(src, srcStep, 3, dst, dstStep, 2, roi);
+    const int status = CheckConversionArgs(src, srcStep, 3, dst, dstStep, 2, roi);
     if (status != ippStsNoErr) {
         return status;
     }
