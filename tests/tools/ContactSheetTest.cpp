@@ -57,8 +57,10 @@ TEST(ContactSheetTest, CellsLandInReadingOrderAndKeepTheirColour) {
     EXPECT_NE(sheet.image().Pixel(left - 1, top)[1], 200);
     EXPECT_NE(sheet.image().Pixel(gap, gap)[1], 200);
     // A cell past the last one draws nothing rather than outside the sheet.
+    const std::vector<uint8_t> before = sheet.image().pixels;
     sheet.Place(6, Uniform(400, 100, 1, 2, 3, 255));
     sheet.Place(-1, Uniform(400, 100, 1, 2, 3, 255));
+    EXPECT_EQ(sheet.image().pixels, before);
 }
 
 TEST(ContactSheetTest, TransparentPixelsShowTheCheckerAndLendNoColour) {

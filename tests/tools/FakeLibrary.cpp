@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <new>
 
 namespace veltrane::host::test {
 namespace {
@@ -141,15 +142,22 @@ bool FakeEffect::Render(IRenderHost* host, const FrameDesc* outgoing, const Fram
         int rowBytes = 0;
         memory->AllocateImage(&scratch, destination->width, destination->height, 4, &rowBytes);
         memory->FreeImage(scratch);
-        memory->Release();
+        if (!library_.keepMemoryReference) {
+            memory->Release();
+        }
     }
     ParamValue depth{};
     host->GetParam(0, &depth, ParamType::Float);
+    ParamValue reverse{};
+    host->GetParam(4, &reverse, ParamType::Bool);
+    library_.reverseSeen = reverse.flag;
 
     const double progress = info->progress;
-    {
+    try {
         std::lock_guard lock(library_.mutex);
         library_.renderedProgress.insert(progress);
+    } catch (...) {
+        // No exception crosses the boundary; a test that fails allocations loses the record.
     }
     const auto first = static_cast<uint8_t>(std::lround(progress * 255.0));
     const bool draw = library_.drawOddFrames || first % 2 == 0;
@@ -171,9 +179,12 @@ IVideoEffect* FakeLibrary::CreateEffect(int index) noexcept {
     if (index < 0 || index >= effectCount_ || missing.count(index) != 0) {
         return nullptr;
     }
-    ++created;
-    ++live;
-    return new FakeEffect(*this);
+    auto* effect = new (std::nothrow) FakeEffect(*this);
+    if (effect != nullptr) {
+        ++created;
+        ++live;
+    }
+    return effect;
 }
 
 } // namespace veltrane::host::test

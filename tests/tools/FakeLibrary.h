@@ -18,7 +18,8 @@ class FakeLibrary;
 // 2 "背景" Choice of three (default 2), 3 "倾斜" Point (default 0.2, 0.9), 4 "反相" Bool.
 // Presets: 0 "Half Way", 1 "翻转" (GB2312), 2 "Half Way" again.
 // Render: byte 0 := round(progress * 255), byte 1 := round(parameter 0 * 255), byte 2 := the
-// outgoing picture's byte 2, alpha 255; every frame borrows one image from host memory.
+// outgoing picture's byte 2, alpha 255; every frame borrows one image from host memory and
+// reads parameter 4, its reverse option.
 class FakeEffect final : public IVideoEffect {
 public:
     explicit FakeEffect(FakeLibrary& library) : library_(library) {}
@@ -59,6 +60,7 @@ public:
     double failAtProgress = -1.0; // a render at exactly this progress answers false
     bool drawOddFrames = true;    // false: renders with byte 0 odd leave the destination alone
     bool presetValuesMissing = false;
+    bool keepMemoryReference = false; // renders never release the host memory they query
     std::set<int> missing; // indexes below the count that answer null, as in a partial table
 
     // What happened.
@@ -66,6 +68,7 @@ public:
     std::atomic<int> live{0};
     std::atomic<int> overlaps{0}; // renders that found their effect already rendering
     std::atomic<int> hostMemoryRefused{0};
+    std::atomic<int> reverseSeen{-1}; // the reverse option the last render read
     std::mutex mutex;
     std::multiset<double> renderedProgress;
 

@@ -34,7 +34,7 @@ TEST(FramePatternTest, NamesFramesByNumber) {
 
 TEST(FramePatternTest, RefusesAnythingButOneNumberField) {
     for (const char* bad : {"f%d_%d.png", "f%s.png", "f%n.png", "f%.png", "f%", "f%x.png",
-                            "f%-4d.png", "f%10d.png", "f%ld.png"}) {
+                            "f%-4d.png", "f%10d.png", "f%ld.png", "D/x%d/f.png", "x%03d/"}) {
         EXPECT_THROW(FramePattern{bad}, HostError) << bad;
     }
 }

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <set>
 
+#include "FailingAllocation.h"
 #include "FakeLibrary.h"
 #include "FrameRenderer.h"
 #include "HostError.h"
@@ -137,6 +138,25 @@ TEST_F(FrameRendererTest, ACancelStopsTheRenderBetweenFrames) {
         EXPECT_STREQ(error.what(), "interrupted");
     }
     EXPECT_EQ(calls, 3);
+}
+
+// Fails each allocation of the calling thread in turn: creating the effects, starting the
+// threads (with some already running), rendering. Every failure is thrown once all threads
+// have ended and every effect is released; none ends the program.
+TEST_F(FrameRendererTest, AnAllocationFailureAnywhereIsThrownAfterEveryThreadEnded) {
+    const RenderRequest request = Request(6, 3);
+    bool failed = true;
+    for (int n = 1; failed && n < 1000; ++n) {
+        test::FailNthAllocation(n);
+        try {
+            renderer_.Run(request, [](int, const BgraImage&) {});
+        } catch (const std::exception&) {
+        }
+        failed = test::AllocationFailed();
+        test::FailNthAllocation(0);
+        EXPECT_EQ(library_.live, 0) << "allocation " << n;
+    }
+    EXPECT_FALSE(failed) << "a run without a failure ends the walk";
 }
 
 TEST_F(FrameRendererTest, AnEffectTheLibraryCannotCreateIsAnError) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <sstream>
 
 #include "FakeLibrary.h"
@@ -33,6 +34,14 @@ protected:
     }
 
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    // Every file and folder under the test's folder, by relative path.
+    std::set<std::string> Entries() const {
+        std::set<std::string> entries;
+        for (const auto& entry : fs::recursive_directory_iterator(dir_)) {
+            entries.insert(fs::relative(entry.path(), dir_).string());
+        }
+        return entries;
+    }
     int FilesIn(const fs::path& dir) const {
         int count = 0;
         for (const auto& entry : fs::recursive_directory_iterator(dir)) {
@@ -65,12 +74,19 @@ protected:
     fs::path dir_;
 };
 
-TEST_F(HostCommandsTest, ListShowsIndexAndNameAndCopesWithAnEmptyTable) {
-    FakeLibrary empty(0);
-    ListEffects(empty, out_);
-    EXPECT_EQ(out_.str(), "");
+TEST_F(HostCommandsTest, ListShowsIndexAndNameAndRefusesAnEmptyTable) {
     ListEffects(library_, out_);
     EXPECT_EQ(out_.str(), " 0  Fake Wipe\n");
+    FakeLibrary empty(0);
+    EXPECT_THROW(ListEffects(empty, out_), HostError);
+    // An unknown name counts the effects in proper English.
+    FakeLibrary two(2);
+    try {
+        DescribeEffect(two, "3D Nothing", out_);
+        ADD_FAILURE() << "an unknown effect was described";
+    } catch (const HostError& error) {
+        EXPECT_NE(std::string(error.what()).find("shows the 2 effects)"), std::string::npos);
+    }
 }
 
 TEST_F(HostCommandsTest, DescribeShowsUtf8NamesDisplayedDefaultsAndPresets) {
@@ -119,13 +135,15 @@ TEST_F(HostCommandsTest, RenderReadsGivenPictures) {
 TEST_F(HostCommandsTest, BadInputIsRefusedBeforeAnyFileIsWritten) {
     WritePng(Path("small.png"), MakeOutgoingCard(4, 4));
     WritePng(Path("large.png"), MakeOutgoingCard(8, 4));
+    fs::create_directory(dir_ / "taken");
     struct Case {
         const char* what;
         std::function<void(RenderOptions&)> change;
         const char* message;
     };
     const Case cases[] = {
-        {"unknown effect", [](RenderOptions& o) { o.effect = "3D Nothing"; }, "unknown effect"},
+        {"unknown effect", [](RenderOptions& o) { o.effect = "3D Nothing"; },
+         "(veltrane list shows the 1 effect)"},
         {"unknown preset", [](RenderOptions& o) { o.preset = "Nope"; }, "no preset \"Nope\""},
         {"unknown parameter", [](RenderOptions& o) { o.sets = {"speed=1"}; }, "no parameter"},
         {"bad value", [](RenderOptions& o) { o.sets = {"深度=101"}; }, "outside 0..100"},
@@ -155,6 +173,27 @@ TEST_F(HostCommandsTest, BadInputIsRefusedBeforeAnyFileIsWritten) {
          "differs from the pictures' size"},
         {"bad thread count", [](RenderOptions& o) { o.jobs = -1; }, "--jobs"},
         {"zero frames", [](RenderOptions& o) { o.frames = 0; }, "--frames"},
+        {"number in a folder name", [&](RenderOptions& o) { o.output = Path("d/x%d/f.png"); },
+         "not in a folder name"},
+        {"output ending in a slash",
+         [&](RenderOptions& o) {
+             o.frames = 1;
+             o.output = Path("out/");
+         },
+         "is a folder"},
+        {"output naming a folder",
+         [&](RenderOptions& o) {
+             o.frames = 1;
+             o.output = Path("taken");
+         },
+         "is a folder"},
+        {"sheet naming a folder", [&](RenderOptions& o) { o.sheet = Path("taken"); },
+         "is a folder"},
+        {"sheet naming the frames' folder", [&](RenderOptions& o) { o.sheet = Path("frames"); },
+         "is a folder"},
+        {"sheet in a folder that cannot be made",
+         [&](RenderOptions& o) { o.sheet = Path("small.png/sheet.png"); },
+         "cannot create directory"},
     };
     for (const Case& c : cases) {
         RenderOptions options = Options(4);
@@ -163,15 +202,36 @@ TEST_F(HostCommandsTest, BadInputIsRefusedBeforeAnyFileIsWritten) {
         EXPECT_NE(message.find(c.message), std::string::npos) << c.what << ": " << message;
         EXPECT_EQ(message.find('\n'), std::string::npos) << "one line";
     }
-    EXPECT_EQ(FilesIn(dir_), 2) << "only the two pictures of the test";
+    EXPECT_EQ(Entries(), (std::set<std::string>{"large.png", "small.png", "taken"}))
+        << "only what the test made, no folder of the output either";
 }
 
-TEST_F(HostCommandsTest, AFailedRenderRemovesTheFramesItWrote) {
-    library_.failAtProgress = 1.0;
-    RenderOptions options = Options(6);
-    options.jobs = 1;
-    EXPECT_NE(Refusal(options).find("failed to render frame 5"), std::string::npos);
-    EXPECT_EQ(FilesIn(dir_), 0);
+// A failure anywhere, the contact sheet's included, takes back every file and folder the
+// render made, whichever thread wrote them.
+TEST_F(HostCommandsTest, AFailedRenderRemovesEverythingItWrote) {
+    struct Case {
+        const char* what;
+        int frames;
+        int jobs;
+        double failAt;
+        bool sheet;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"last frame, one thread", 6, 1, 1.0, false, "failed to render frame 5"},
+        {"a middle frame, three threads", 12, 3, 7.0 / 11.0, false, "failed to render frame 7"},
+        {"the sheet after the frames", 5, 2, 1.0 / 11.0, true, "failed to render frame 1"},
+    };
+    for (const Case& c : cases) {
+        library_.failAtProgress = c.failAt;
+        RenderOptions options = Options(c.frames);
+        options.jobs = c.jobs;
+        if (c.sheet) {
+            options.sheet = Path("sheets/fake.png");
+        }
+        EXPECT_NE(Refusal(options).find(c.message), std::string::npos) << c.what;
+        EXPECT_EQ(Entries(), std::set<std::string>{}) << c.what;
+    }
 }
 
 TEST_F(HostCommandsTest, SheetAloneWritesOnlyTheSheet) {
@@ -190,11 +250,21 @@ TEST_F(HostCommandsTest, SheetAloneWritesOnlyTheSheet) {
 }
 
 TEST_F(HostCommandsTest, ReverseSetsTheEffectsReverseOption) {
-    // The fake effect ignores the option, but a render with it must be accepted.
-    RenderOptions options = Options(2);
-    options.reverse = true;
-    RenderEffect(library_, options, out_);
-    EXPECT_EQ(FilesIn(dir_), 2);
+    for (const bool reverse : {false, true}) {
+        RenderOptions options = Options(2);
+        options.reverse = reverse;
+        RenderEffect(library_, options, out_);
+        EXPECT_EQ(library_.reverseSeen, reverse ? 1 : 0);
+    }
+}
+
+TEST_F(HostCommandsTest, AMemoryReferenceTheModuleKeepsIsReported) {
+    library_.keepMemoryReference = true;
+    ::testing::internal::CaptureStderr();
+    RenderEffect(library_, Options(3), out_);
+    const std::string warning = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(warning.find("the module kept 3 references to host memory"), std::string::npos)
+        << warning;
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -31,9 +32,20 @@ TEST(ModuleLoaderTest, FilesThatAreNoModuleAreRefusedByName) {
     fs::remove(junk);
     EXPECT_NE(RefusalFor("/nonexistent/D3DVeltranePremiere.so").find("cannot load module"),
               std::string::npos);
-    // A real shared library without the export.
     EXPECT_NE(RefusalFor("libpng16.so.16").find("cannot load module"), std::string::npos)
         << "a bare name is a file in the current directory, not a search of the library path";
+}
+
+TEST(ModuleLoaderTest, ASharedLibraryWithoutTheExportIsRefused) {
+    // libpng, which this program has loaded already: found by one of its functions.
+    Dl_info info{};
+    void* function = dlsym(RTLD_DEFAULT, "png_get_libpng_ver");
+    ASSERT_NE(function, nullptr);
+    ASSERT_NE(dladdr(function, &info), 0);
+    const std::string libpng = info.dli_fname;
+    ASSERT_NE(libpng.find("libpng"), std::string::npos) << libpng;
+    EXPECT_NE(RefusalFor(libpng).find("does not export GetEffectsLibrary"), std::string::npos)
+        << libpng;
 }
 
 TEST(ModuleLoaderTest, LoadsTheBuiltModuleAndReachesItsLibrary) {

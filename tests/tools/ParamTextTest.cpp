@@ -80,17 +80,20 @@ TEST(ParamTextTest, BadFloatsAreRefusedNamingTheParameter) {
     const struct {
         const ParamDesc& param;
         const char* text;
-    } cases[] = {{percent, "150"}, {percent, "-1"},  {percent, "abc"}, {percent, ""},
-                 {percent, "nan"}, {percent, "inf"}, {percent, "5x"},  {count, "2.5"},
-                 {count, "0"},     {count, "31"}};
+    } cases[] = {{percent, "150"},    {percent, "-1"},  {percent, "abc"}, {percent, ""},
+                 {percent, "nan"},    {percent, "inf"}, {percent, "5x"},  {count, "2.5"},
+                 {count, "0"},        {count, "31"},    {count, "2.001"}, {percent, "100.004"},
+                 {percent, "-0.0001"}};
     for (const auto& c : cases) {
         try {
             ParseParamValue(c.param, c.text);
             ADD_FAILURE() << "accepted " << c.text;
         } catch (const HostError& error) {
-            // The name is shown without its trailing blank.
-            EXPECT_NE(std::string(error.what()).find("\"深度\""), std::string::npos)
-                << error.what();
+            // The name is shown without its trailing blank, the text as the user wrote it.
+            const std::string message = error.what();
+            EXPECT_NE(message.find("\"深度\""), std::string::npos) << message;
+            EXPECT_NE(message.find("\"" + std::string(c.text) + "\""), std::string::npos)
+                << message;
         }
     }
     EXPECT_THROW(ParseParamValue(FloatParam(5, 5, true), "5"), HostError);
@@ -143,6 +146,31 @@ TEST(ParamTextTest, FormattedValuesReadBackAsTheSameValue) {
             EXPECT_EQ(FormatParamValue(params[i], ParseParamValue(params[i], text)), text);
         }
     }
+}
+
+// describe shows values this way: given back with --set they must make the same raw float.
+TEST(ParamTextTest, ShownFloatsGiveBackTheSameRawValue) {
+    const ParamDesc params[] = {FloatParam(0, 100, true), FloatParam(-100, 100, true),
+                                FloatParam(0, 360, true), FloatParam(0.5f, 2, true)};
+    const float raws[] = {0.0f,        1.0f,         0.3f,
+                          1.0f / 3.0f, 0.123456789f, 0.655f,
+                          0.99999994f, 1e-7f,        std::nextafter(0.5f, 1.0f)};
+    for (const ParamDesc& param : params) {
+        for (const float raw : raws) {
+            const std::string text = FormatParamValue(param, ParamValue{.number = raw});
+            EXPECT_EQ(ParseParamValue(param, text).number, raw)
+                << text << " of " << param.displayMin << ".." << param.displayMax;
+        }
+    }
+    // Past nine decimals the double itself is shown. (Near a nonzero minimum a raw that tiny
+    // has no displayed value of its own: doubles near -100 are too far apart.)
+    const ParamDesc percent = FloatParam(0, 100, true);
+    EXPECT_EQ(
+        ParseParamValue(percent, FormatParamValue(percent, ParamValue{.number = 1e-12f})).number,
+        1e-12f);
+    // With no more decimals than that takes.
+    EXPECT_EQ(FormatParamValue(FloatParam(0, 100, true), ParamValue{.number = 0.3f}), "30");
+    EXPECT_EQ(FormatParamValue(FloatParam(0, 100, true), ParamValue{.number = 0.655f}), "65.5");
 }
 
 TEST(ParamTextTest, DisplayedValuesOfRawOnes) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "HostError.h"
 #include "PngIo.h"
@@ -63,6 +64,99 @@ TEST_F(PngIoTest, RoundTripKeepsEveryByteAndTheChannelOrder) {
     ASSERT_NE(png_image_finish_read(&png, nullptr, rgba, 4, nullptr), 0);
     EXPECT_EQ(rgba[0], 0);
     EXPECT_EQ(rgba[2], 255);
+}
+
+// A PNG written with libpng's own writer in a format the host never writes, without any
+// colour space chunk, as many tools leave it out. `row` holds the one row as stored.
+void WriteRawPng(const std::string& path, int width, int bitDepth, int colourType,
+                 const std::vector<uint8_t>& row, const std::vector<png_color>& palette,
+                 const std::vector<uint8_t>& paletteAlpha) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), 1, bitDepth, colourType,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (!palette.empty()) {
+        png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+    }
+    if (!paletteAlpha.empty()) {
+        png_set_tRNS(png, info, paletteAlpha.data(), static_cast<int>(paletteAlpha.size()),
+                     nullptr);
+    }
+    png_write_info(png, info);
+    png_write_row(png, row.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+}
+
+TEST_F(PngIoTest, EveryKindOfPngReadsAsItsViewersShowIt) {
+    struct Case {
+        const char* what;
+        int bitDepth;
+        int colourType;
+        std::vector<uint8_t> row;
+        std::vector<png_color> palette;
+        std::vector<uint8_t> paletteAlpha;
+        std::vector<uint8_t> bgra; // the row as read
+    };
+    const Case cases[] = {
+        {"palette with transparency",
+         8,
+         PNG_COLOR_TYPE_PALETTE,
+         {1, 0},
+         {{10, 20, 30}, {200, 100, 50}},
+         {255, 128},
+         {50, 100, 200, 128, 30, 20, 10, 255}},
+        {"grey",
+         8,
+         PNG_COLOR_TYPE_GRAY,
+         {0, 100, 255},
+         {},
+         {},
+         {0, 0, 0, 255, 100, 100, 100, 255, 255, 255, 255, 255}},
+        {"grey and alpha",
+         8,
+         PNG_COLOR_TYPE_GRAY_ALPHA,
+         {100, 50, 200, 255},
+         {},
+         {},
+         {100, 100, 100, 50, 200, 200, 200, 255}},
+        {"1-bit grey",
+         1,
+         PNG_COLOR_TYPE_GRAY,
+         {0xA0},
+         {},
+         {},
+         {255, 255, 255, 255, 0, 0, 0, 255, 255, 255, 255, 255}},
+        // Without colour information 16-bit samples are sRGB, like 8-bit ones: 0x8080 is
+        // 128, not the 188 that reading them as linear light gives.
+        {"16-bit colour",
+         16,
+         PNG_COLOR_TYPE_RGB,
+         {0x80, 0x80, 0x14, 0x14, 0xFF, 0xFF},
+         {},
+         {},
+         {255, 20, 128, 255}},
+        {"16-bit grey",
+         16,
+         PNG_COLOR_TYPE_GRAY,
+         {0x80, 0x80, 0x00, 0x00},
+         {},
+         {},
+         {128, 128, 128, 255, 0, 0, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        const int width = static_cast<int>(c.bgra.size() / 4);
+        WriteRawPng(Path("raw.png"), width, c.bitDepth, c.colourType, c.row, c.palette,
+                    c.paletteAlpha);
+        const BgraImage image = ReadPng(Path("raw.png"));
+        EXPECT_EQ(image.width, width) << c.what;
+        EXPECT_EQ(image.height, 1) << c.what;
+        EXPECT_EQ(image.pixels, c.bgra) << c.what;
+    }
 }
 
 TEST_F(PngIoTest, UnreadableFilesNameThemselves) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 
 #include "TestCards.h"
@@ -43,9 +44,23 @@ TEST(TestCardsTest, TheTwoCardsDifferAlmostEverywhere) {
     EXPECT_GT(centreB[1] + centreB[2], 400);
 }
 
-TEST(TestCardsTest, CardsAreTheSameEveryTime) {
-    EXPECT_EQ(MakeOutgoingCard(33, 17).pixels, MakeOutgoingCard(33, 17).pixels);
-    EXPECT_EQ(MakeIncomingCard(33, 17).pixels, MakeIncomingCard(33, 17).pixels);
+// The scene is laid out in fractions of the picture, so every --size shows the same one.
+TEST(TestCardsTest, EverySizeShowsTheSameScene) {
+    using Bgr = std::array<int, 3>;
+    const auto bgr = [](const BgraImage& image, int x, int y) {
+        const uint8_t* p = image.Pixel(x, y);
+        return Bgr{p[0], p[1], p[2]};
+    };
+    for (const auto& [w, h] : {std::pair{64, 36}, {640, 360}, {48, 64}}) {
+        const BgraImage a = MakeOutgoingCard(w, h);
+        EXPECT_EQ(bgr(a, 0, 0), (Bgr{191, 191, 191})) << w << "x" << h << ": the white bar";
+        EXPECT_EQ(bgr(a, w - 1, 0), (Bgr{191, 0, 0})) << w << "x" << h << ": the blue bar";
+        EXPECT_EQ(bgr(a, w - 1, h - 1), (Bgr{255, 255, 255})) << w << "x" << h << ": the ramp";
+        EXPECT_EQ(bgr(a, w / 2, h / 2), (Bgr{16, 16, 16})) << w << "x" << h << ": the disc";
+        const BgraImage b = MakeIncomingCard(w, h);
+        EXPECT_EQ(bgr(b, w - 1, h - 1), (Bgr{40, 150, 245})) << w << "x" << h << ": orange";
+        EXPECT_EQ(bgr(b, w / 2, h / 2), (Bgr{30, 230, 250})) << w << "x" << h << ": triangle";
+    }
 }
 
 } // namespace

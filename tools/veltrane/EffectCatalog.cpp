@@ -43,8 +43,9 @@ const EffectEntry& EffectCatalog::Find(std::string_view key) const {
     if (entries_.empty()) {
         throw HostError("unknown effect " + Quoted(key) + ": the module offers no effects");
     }
+    const size_t count = entries_.size();
     throw HostError("unknown effect " + Quoted(key) + " (veltrane list shows the " +
-                    std::to_string(entries_.size()) + " effects)");
+                    std::to_string(count) + (count == 1 ? " effect)" : " effects)"));
 }
 
 } // namespace veltrane::host

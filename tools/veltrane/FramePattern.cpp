@@ -50,6 +50,11 @@ FramePattern::FramePattern(std::string pattern) : text_(std::move(pattern)) {
         width_ = width;
         part = &suffix_;
     }
+    // One folder holds the whole sequence: it is created up front and removed again if
+    // the render fails, which a number in a folder name would defeat.
+    if (suffix_.find('/') != std::string::npos) {
+        Refuse(text_, "the number field belongs in the file name, not in a folder name");
+    }
 }
 
 std::string FramePattern::Path(int frame) const {

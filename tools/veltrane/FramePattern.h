@@ -10,7 +10,7 @@ namespace veltrane::host {
 class FramePattern {
 public:
     // Throws HostError for a conversion other than d, a second number field, a width above
-    // 9 digits or a lone % at the end.
+    // 9 digits, a lone % at the end or a number field in a folder name.
     explicit FramePattern(std::string pattern);
 
     bool HasNumber() const { return hasNumber_; }

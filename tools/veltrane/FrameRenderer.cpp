@@ -87,7 +87,9 @@ void FrameRenderer::Run(const RenderRequest& request, const FrameSink& sink,
                         ProgressReporter* progress) {
     const int frames = static_cast<int>(request.progress.size());
     const int threads = std::clamp(request.jobs, 1, std::max(1, frames));
+    // Reserved, so that no allocation can fail between creating an effect and holding it.
     std::vector<ComRef<IVideoEffect>> effects;
+    effects.reserve(static_cast<size_t>(threads));
     for (int i = 0; i < threads; ++i) {
         effects.emplace_back(request.library->CreateEffect(request.effectIndex));
         if (!effects.back()) {
@@ -96,15 +98,24 @@ void FrameRenderer::Run(const RenderRequest& request, const FrameSink& sink,
     }
 
     Shared shared;
+    const auto start = [&](int i) {
+        try {
+            return std::thread(RenderOnThread, std::cref(request), std::ref(*effects[i]),
+                               std::ref(memory_), std::cref(sink), progress, std::ref(shared));
+        } catch (const std::system_error& error) {
+            throw HostError(std::string("cannot start a render thread: ") + error.what());
+        }
+    };
     std::vector<std::thread> workers;
+    workers.reserve(static_cast<size_t>(threads - 1));
+    // A thread that cannot start stops the ones already running, which are joined below
+    // before the failure is thrown: a running std::thread must never be destroyed.
     try {
         for (int i = 1; i < threads; ++i) {
-            workers.emplace_back(RenderOnThread, std::cref(request), std::ref(*effects[i]),
-                                 std::ref(memory_), std::cref(sink), progress, std::ref(shared));
+            workers.push_back(start(i));
         }
-    } catch (const std::system_error& error) {
-        shared.Fail(std::make_exception_ptr(
-            HostError(std::string("cannot start a render thread: ") + error.what())));
+    } catch (...) {
+        shared.Fail(std::current_exception());
     }
     // The calling thread renders too, with the first effect.
     RenderOnThread(request, *effects[0], memory_, sink, progress, shared);

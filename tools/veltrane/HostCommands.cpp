@@ -3,11 +3,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <mutex>
-#include <optional>
 #include <thread>
 
 #include "ComRef.h"
@@ -21,6 +19,7 @@
 #include "HostMemory.h"
 #include "HostParams.h"
 #include "Interrupt.h"
+#include "OutputFiles.h"
 #include "ParamText.h"
 #include "PngIo.h"
 #include "ProgressReporter.h"
@@ -110,14 +109,29 @@ Inputs LoadInputs(const RenderOptions& options) {
     return inputs;
 }
 
-void MakeParentDirectory(const std::string& path) {
-    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+// Refuses a target that is a folder rather than a file name.
+void CheckFileTarget(const std::string& path, const std::string& what) {
     std::error_code error;
-    if (!parent.empty() && !std::filesystem::is_directory(parent, error)) {
-        std::filesystem::create_directories(parent, error);
-        if (error) {
-            throw HostError("cannot create directory " + parent.string() + ": " + error.message());
-        }
+    if (!std::filesystem::path(path).has_filename() || std::filesystem::is_directory(path, error)) {
+        throw HostError(what + " " + Quoted(path) + " is a folder; give a file name");
+    }
+}
+
+// Makes the folders the files go into and checks every target, so that a bad name is heard
+// of before anything is drawn (a sheet named like the frames' folder shows only now).
+void PrepareTargets(const RenderOptions& options, const FramePattern* frames,
+                    OutputFiles& outputs) {
+    if (frames != nullptr) {
+        outputs.MakeParentDirectory(frames->Path(0));
+    }
+    if (!options.sheet.empty()) {
+        outputs.MakeParentDirectory(options.sheet);
+    }
+    for (int frame = 0; frames != nullptr && frame < options.frames; ++frame) {
+        CheckFileTarget(frames->Path(frame), "output");
+    }
+    if (!options.sheet.empty()) {
+        CheckFileTarget(options.sheet, "--sheet");
     }
 }
 
@@ -128,40 +142,23 @@ int JobCount(const RenderOptions& options) {
     return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
-// Writes every frame through the pattern; on a failure removes what it wrote.
+// Writes every frame through the pattern, noting each file in `outputs`.
 void RenderFrameFiles(FrameRenderer& renderer, RenderRequest request, const FramePattern& pattern,
-                      int frames, std::ostream& out) {
+                      int frames, OutputFiles& outputs) {
     request.progress = TransitionProgress(frames);
-    std::mutex writtenMutex;
-    std::vector<std::string> written;
     ProgressReporter progress(std::cerr, request.effectName, frames, isatty(STDERR_FILENO) != 0);
-    try {
-        renderer.Run(
-            request,
-            [&](int frame, const BgraImage& picture) {
-                const std::string path = pattern.Path(frame);
-                WritePng(path, picture);
-                std::lock_guard lock(writtenMutex);
-                written.push_back(path);
-            },
-            &progress);
-    } catch (...) {
-        progress.Finish();
-        for (const std::string& path : written) {
-            std::remove(path.c_str());
-        }
-        throw;
-    }
-    progress.Finish();
-    out << "wrote " << frames << (frames == 1 ? " frame: " : " frames: ") << pattern.Path(0);
-    if (frames > 1) {
-        out << " .. " << pattern.Path(frames - 1);
-    }
-    out << "\n";
+    renderer.Run(
+        request,
+        [&](int frame, const BgraImage& picture) {
+            const std::string path = pattern.Path(frame);
+            WritePng(path, picture);
+            outputs.AddFile(path);
+        },
+        &progress);
 }
 
 void RenderSheetFile(FrameRenderer& renderer, RenderRequest request, const std::string& path,
-                     std::ostream& out) {
+                     OutputFiles& outputs) {
     ContactSheet sheet(ContactSheet::kDefaultCells, ContactSheet::kDefaultColumns,
                        request.outgoing->width, request.outgoing->height);
     request.progress = sheet.Progress();
@@ -171,7 +168,7 @@ void RenderSheetFile(FrameRenderer& renderer, RenderRequest request, const std::
         sheet.Place(cell, picture);
     });
     WritePng(path, sheet.image());
-    out << "wrote contact sheet: " << path << "\n";
+    outputs.AddFile(path);
 }
 
 } // namespace
@@ -179,8 +176,7 @@ void RenderSheetFile(FrameRenderer& renderer, RenderRequest request, const std::
 void ListEffects(IEffectLibrary& library, std::ostream& out) {
     const EffectCatalog catalog(library);
     if (catalog.entries().empty()) {
-        std::cerr << "veltrane: the module offers no effects\n";
-        return;
+        throw HostError("the module offers no effects");
     }
     for (const EffectEntry& entry : catalog.entries()) {
         out << (entry.index < 10 ? " " : "") << entry.index << "  " << entry.name << "\n";
@@ -253,12 +249,6 @@ void RenderEffect(IEffectLibrary& library, const RenderOptions& options, std::os
         throw HostError("output \"" + pattern.text() + "\" needs a number field such as %04d for " +
                         std::to_string(options.frames) + " frames");
     }
-    if (writeFrames) {
-        MakeParentDirectory(pattern.Path(0));
-    }
-    if (!options.sheet.empty()) {
-        MakeParentDirectory(options.sheet);
-    }
 
     HostMemory memory;
     FrameRenderer renderer(memory);
@@ -271,15 +261,36 @@ void RenderEffect(IEffectLibrary& library, const RenderOptions& options, std::os
     request.incoming = &inputs.incoming;
     request.jobs = JobCount(options);
     request.cancel = &InterruptRequested();
+    OutputFiles outputs;
+    try {
+        PrepareTargets(options, writeFrames ? &pattern : nullptr, outputs);
+        if (writeFrames) {
+            RenderFrameFiles(renderer, request, pattern, options.frames, outputs);
+        }
+        if (!options.sheet.empty()) {
+            RenderSheetFile(renderer, request, options.sheet, outputs);
+        }
+    } catch (...) {
+        outputs.Discard();
+        throw;
+    }
+
     if (writeFrames) {
-        RenderFrameFiles(renderer, request, pattern, options.frames, out);
+        out << "wrote " << options.frames << (options.frames == 1 ? " frame: " : " frames: ")
+            << pattern.Path(0);
+        out << (options.frames > 1 ? " .. " + pattern.Path(options.frames - 1) : "") << "\n";
     }
     if (!options.sheet.empty()) {
-        RenderSheetFile(renderer, request, options.sheet, out);
+        out << "wrote contact sheet: " << options.sheet << "\n";
     }
+    // The module owes every block and every memory reference back once its frames are done.
     if (memory.LiveBlocks() != 0) {
         std::cerr << "veltrane: warning: the module left " << memory.LiveBlocks()
                   << " host memory blocks allocated\n";
+    }
+    if (memory.References() != 0) {
+        std::cerr << "veltrane: warning: the module kept " << memory.References()
+                  << " references to host memory\n";
     }
 }
 

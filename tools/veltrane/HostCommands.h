@@ -28,11 +28,12 @@ struct RenderOptions {
     int jobs = 0;       // render threads; 0: one per processor
 };
 
+// Throws HostError when the module offers no effects.
 void ListEffects(IEffectLibrary& library, std::ostream& out);
 void DescribeEffect(IEffectLibrary& library, const std::string& key, std::ostream& out);
 // Checks everything the user gave before the first frame is drawn; writes each file
-// completely or not at all, and on a failure removes the frames it had written. Throws
-// HostError.
+// completely or not at all, and on any failure (the contact sheet's too) removes every file
+// it wrote and every folder it created that is empty again. Throws HostError.
 void RenderEffect(IEffectLibrary& library, const RenderOptions& options, std::ostream& out);
 
 } // namespace veltrane::host

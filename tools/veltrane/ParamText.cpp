@@ -25,20 +25,6 @@ std::optional<double> ParseNumber(std::string_view text) {
     return value;
 }
 
-// Up to two decimals, trailing zeros dropped: 65.5, 7, -100.
-std::string FormatDisplayed(double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", value);
-    std::string out = text;
-    while (out.back() == '0') {
-        out.pop_back();
-    }
-    if (out.back() == '.') {
-        out.pop_back();
-    }
-    return out == "-0" ? "0" : out;
-}
-
 // The whole number the effect uses for a count slider: the mapping is done in double
 // precision, stored as a float and truncated toward zero.
 int CountOf(const ParamDesc& param, float raw) {
@@ -48,13 +34,65 @@ int CountOf(const ParamDesc& param, float raw) {
     return static_cast<int>(std::trunc(mapped));
 }
 
+// The raw value for a displayed value in range. A count maps to a raw value that the
+// effect's own mapping turns back into exactly that count.
+float RawOf(const ParamDesc& param, double displayed) {
+    const double lo = param.displayMin;
+    const double hi = param.displayMax;
+    auto raw = static_cast<float>((displayed - lo) / (hi - lo));
+    if (param.continuous) {
+        return raw;
+    }
+    // The float nearest (n - lo) / (hi - lo) can map back to just below n, which the effect
+    // would truncate to n - 1; the next floats up map to n.
+    const int count = static_cast<int>(displayed);
+    for (int step = 0; step < 16 && CountOf(param, raw) < count && raw < 1.0f; ++step) {
+        raw = std::nextafter(raw, 2.0f);
+    }
+    return raw;
+}
+
+// The fewest decimals that read back as exactly `raw`, so a value shown can be given back
+// with --set unchanged (0.3 of 0..100 shows as 30, not 30.000001192...). A count shows the
+// whole number the effect uses.
+std::string FormatFloat(const ParamDesc& param, float raw) {
+    const double displayed = DisplayedFloat(param, raw);
+    if (!param.continuous) {
+        return std::to_string(static_cast<int>(displayed));
+    }
+    std::string text;
+    for (int decimals = 0; decimals <= 9; ++decimals) {
+        char buffer[400];
+        std::snprintf(buffer, sizeof buffer, "%.*f", decimals, displayed);
+        text = buffer;
+        if (RawOf(param, ParseNumber(text).value_or(NAN)) == raw) {
+            return text == "-0" ? "0" : text;
+        }
+    }
+    // Tiny values: the double itself, which reads back exactly.
+    char buffer[32];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, displayed);
+    return error == std::errc() ? std::string(buffer, end) : text;
+}
+
 ParamValue ParseFloat(const ParamDesc& param, std::string_view text) {
     const std::optional<double> number = ParseNumber(text);
     if (!number) {
         Refuse(param, Quoted(text) + " is not a number");
     }
+    const std::string range =
+        FormatShortest(param.displayMin) + ".." + FormatShortest(param.displayMax);
+    if (!(param.displayMax > param.displayMin)) {
+        Refuse(param, "its displayed range " + range + " is empty");
+    }
+    if (*number < param.displayMin || *number > param.displayMax) {
+        Refuse(param, Quoted(text) + " lies outside " + range);
+    }
+    if (!param.continuous && *number != std::trunc(*number)) {
+        Refuse(param, Quoted(text) + " is not a whole number");
+    }
     ParamValue value{};
-    value.number = NormaliseFloat(param, *number);
+    value.number = RawOf(param, *number);
     return value;
 }
 
@@ -119,33 +157,6 @@ double DisplayedFloat(const ParamDesc& param, float raw) {
     return static_cast<double>(raw) * (hi - lo) + lo;
 }
 
-float NormaliseFloat(const ParamDesc& param, double displayed) {
-    const double lo = param.displayMin;
-    const double hi = param.displayMax;
-    if (!(hi > lo)) {
-        Refuse(param, "its displayed range " + FormatDisplayed(lo) + ".." + FormatDisplayed(hi) +
-                          " is empty");
-    }
-    if (displayed < lo || displayed > hi) {
-        Refuse(param, FormatDisplayed(displayed) + " lies outside " + FormatDisplayed(lo) + ".." +
-                          FormatDisplayed(hi));
-    }
-    auto raw = static_cast<float>((displayed - lo) / (hi - lo));
-    if (param.continuous) {
-        return raw;
-    }
-    if (displayed != std::trunc(displayed)) {
-        Refuse(param, FormatDisplayed(displayed) + " is not a whole number");
-    }
-    // The float nearest (n - lo) / (hi - lo) can map back to just below n, which the effect
-    // would truncate to n - 1; the next floats up map to n.
-    const int count = static_cast<int>(displayed);
-    for (int step = 0; step < 16 && CountOf(param, raw) < count && raw < 1.0f; ++step) {
-        raw = std::nextafter(raw, 2.0f);
-    }
-    return raw;
-}
-
 ParamValue ParseParamValue(const ParamDesc& param, std::string_view text) {
     switch (param.type) {
     case ParamType::Float:
@@ -165,7 +176,7 @@ ParamValue ParseParamValue(const ParamDesc& param, std::string_view text) {
 std::string FormatParamValue(const ParamDesc& param, const ParamValue& value) {
     switch (param.type) {
     case ParamType::Float:
-        return FormatDisplayed(DisplayedFloat(param, value.number));
+        return FormatFloat(param, value.number);
     case ParamType::Choice:
         if (value.index >= 0 && value.index < static_cast<int>(param.labels.size())) {
             return param.labels[static_cast<size_t>(value.index)];

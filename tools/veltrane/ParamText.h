@@ -15,17 +15,13 @@ namespace veltrane::host {
 // after storing it as a float.
 double DisplayedFloat(const ParamDesc& param, float raw);
 
-// The raw value for a displayed value. Throws HostError when the value lies outside the
-// displayed range, or is not a whole number for a count. A count maps to a raw value that
-// the effect's own mapping turns back into exactly that count.
-float NormaliseFloat(const ParamDesc& param, double displayed);
-
-// Parses the user's text for `param`: a Float in displayed units, a Choice by label or index,
-// a Bool as 0, 1, true or false, a Point as "x,y" with both in 0..1. Throws HostError with a
-// message naming the parameter.
+// Parses the user's text for `param`: a Float in displayed units (in range; a count a whole
+// number), a Choice by label or index, a Bool as 0, 1, true or false, a Point as "x,y" with
+// both in 0..1. Throws HostError with a message naming the parameter and quoting the text.
 ParamValue ParseParamValue(const ParamDesc& param, std::string_view text);
 
-// The value in the form ParseParamValue accepts (a Choice by its label).
+// The value in the form ParseParamValue accepts (a Choice by its label); a continuous Float
+// with the fewest decimals that ParseParamValue turns back into the same raw float.
 std::string FormatParamValue(const ParamDesc& param, const ParamValue& value);
 
 // The shortest decimal that reads back as this float.

@@ -67,6 +67,9 @@ BgraImage ReadPng(const std::string& path) {
                         std::to_string(kMaxImageSide));
     }
     image.format = PNG_FORMAT_BGRA;
+    // A 16-bit file that says nothing of its colour space is sRGB, as every viewer shows it;
+    // libpng would otherwise read it as linear light and brighten it.
+    image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
     BgraImage result(static_cast<int>(image.width), static_cast<int>(image.height));
     if (png_image_finish_read(&image, nullptr, result.pixels.data(), result.rowBytes(), nullptr) ==
         0) {
