@@ -230,6 +230,20 @@ int ippiFilterRow_8u_AC4R_generic(const unsigned char* src, int srcStep, unsigne
     return ippStsNoErr;
 }
 
+int FilterWithFastTent(const unsigned char* src, int srcStep, unsigned char* dst, int dstStep,
+                       IppiSize roi, const int* kernel, int n, int anchor, int divisor,
+                       TentFilterFn tent, GeneralFilterFn general) {
+    const int status = CheckFilterArgs(src, srcStep, dst, dstStep, roi, kernel, n, anchor, divisor);
+    if (status != ippStsNoErr) {
+        return status;
+    }
+    if (!IsTentKernel(kernel, n) || FilterSumBound(kernel, n, divisor) >= kExactFloatLimit) {
+        return general(src, srcStep, dst, dstStep, roi, kernel, n, anchor, divisor);
+    }
+    tent(src, srcStep, dst, dstStep, roi, n, anchor, divisor);
+    return ippStsNoErr;
+}
+
 int ippiFilterColumn_8u_AC4R(const unsigned char* src, int srcStep, unsigned char* dst, int dstStep,
                              IppiSize dstRoi, const int* kernel, int kernelSize, int yAnchor,
                              int divisor) {

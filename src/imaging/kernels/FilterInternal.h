@@ -37,6 +37,23 @@ inline unsigned char RoundFiltered(int32_t s, int32_t divisor) {
 // Largest (s + divisor / 2) any sum can reach: 255 * sum of |k| + divisor / 2.
 int64_t FilterSumBound(const int* kernel, int n, int divisor);
 
+// The SIMD tent paths divide with a float reciprocal, exact only while every s + d/2 stays
+// below 2^22 (the argument is at the top of Filter_sse2.cpp).
+constexpr int64_t kExactFloatLimit = int64_t(1) << 22;
+
+// A variant's tent path; the arguments are already checked.
+using TentFilterFn = void (*)(const unsigned char* src, int srcStep, unsigned char* dst,
+                              int dstStep, IppiSize roi, int n, int anchor, int divisor);
+using GeneralFilterFn = int (*)(const unsigned char* src, int srcStep, unsigned char* dst,
+                                int dstStep, IppiSize roi, const int* kernel, int n, int anchor,
+                                int divisor);
+
+// The entry every SIMD variant shares: checks the arguments, runs `tent` for a tent kernel
+// whose sums it holds exactly, and hands every other kernel to `general`.
+int FilterWithFastTent(const unsigned char* src, int srcStep, unsigned char* dst, int dstStep,
+                       IppiSize roi, const int* kernel, int n, int anchor, int divisor,
+                       TentFilterFn tent, GeneralFilterFn general);
+
 // The two generic paths, exposed so that tests can hold them against each other. They
 // take the arguments already checked.
 void FilterColumnTent_generic(const unsigned char* src, int srcStep, unsigned char* dst,

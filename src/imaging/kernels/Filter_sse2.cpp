@@ -19,7 +19,6 @@ namespace veltrane::ipp {
 
 namespace {
 
-constexpr int64_t kExactFloatLimit = int64_t(1) << 22;
 constexpr int kStripPixels = 128;
 constexpr int kStripLanes = kStripPixels * 4; // one 32-bit lane per byte, alpha included
 
@@ -275,42 +274,20 @@ void RowTent(const unsigned char* src, int srcStep, unsigned char* dst, int dstS
     }
 }
 
-bool UsesFastTent(const int* kernel, int n, int divisor) {
-    return IsTentKernel(kernel, n) && FilterSumBound(kernel, n, divisor) < kExactFloatLimit;
-}
-
 } // namespace
 
 int ippiFilterColumn_8u_AC4R_sse2(const unsigned char* src, int srcStep, unsigned char* dst,
                                   int dstStep, IppiSize dstRoi, const int* kernel, int kernelSize,
                                   int yAnchor, int divisor) {
-    const int status =
-        CheckFilterArgs(src, srcStep, dst, dstStep, dstRoi, kernel, kernelSize, yAnchor, divisor);
-    if (status != ippStsNoErr) {
-        return status;
-    }
-    if (!UsesFastTent(kernel, kernelSize, divisor)) {
-        return ippiFilterColumn_8u_AC4R_generic(src, srcStep, dst, dstStep, dstRoi, kernel,
-                                                kernelSize, yAnchor, divisor);
-    }
-    ColumnTent(src, srcStep, dst, dstStep, dstRoi, kernelSize, yAnchor, divisor);
-    return ippStsNoErr;
+    return FilterWithFastTent(src, srcStep, dst, dstStep, dstRoi, kernel, kernelSize, yAnchor,
+                              divisor, ColumnTent, ippiFilterColumn_8u_AC4R_generic);
 }
 
 int ippiFilterRow_8u_AC4R_sse2(const unsigned char* src, int srcStep, unsigned char* dst,
                                int dstStep, IppiSize dstRoi, const int* kernel, int kernelSize,
                                int xAnchor, int divisor) {
-    const int status =
-        CheckFilterArgs(src, srcStep, dst, dstStep, dstRoi, kernel, kernelSize, xAnchor, divisor);
-    if (status != ippStsNoErr) {
-        return status;
-    }
-    if (!UsesFastTent(kernel, kernelSize, divisor)) {
-        return ippiFilterRow_8u_AC4R_generic(src, srcStep, dst, dstStep, dstRoi, kernel, kernelSize,
-                                             xAnchor, divisor);
-    }
-    RowTent(src, srcStep, dst, dstStep, dstRoi, kernelSize, xAnchor, divisor);
-    return ippStsNoErr;
+    return FilterWithFastTent(src, srcStep, dst, dstStep, dstRoi, kernel, kernelSize, xAnchor,
+                              divisor, RowTent, ippiFilterRow_8u_AC4R_generic);
 }
 
 } // namespace veltrane::ipp
