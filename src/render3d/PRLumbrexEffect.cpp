@@ -28,9 +28,13 @@ constexpr double kToneWeightDivisor = 356.0;
 
 // The platform filters accumulate in 32 bits and refuse a kernel whose sums could overflow:
 // 255 x the tap sum plus half the divisor (the same sum) must stay within 2^31 - 1. A tent
-// of more than about 5800 taps therefore cannot be run.
+// of more than about 5800 taps therefore cannot be run. A sum beyond 2^31 / 255 fails at
+// once: the radius is the caller's (from parameters a host may send out of range), and a
+// tent of up to 2^31 taps sums to about 2^60, whose product with 255 would overflow even
+// 64 bits.
 constexpr bool FiltersAccept(int64_t tapSum) {
-    return 255 * tapSum + tapSum / 2 <= int64_t{2147483647};
+    constexpr int64_t kLimit = 2147483647;
+    return tapSum <= kLimit / 255 && 255 * tapSum + tapSum / 2 <= kLimit;
 }
 
 // Sum of the tent kernel of n taps: 1, 2, ... rising to the middle and mirrored.

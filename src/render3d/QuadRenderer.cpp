@@ -34,10 +34,14 @@ bool LiesOffFrame(const double quad[4][2], int32_t width, int32_t height) {
 }
 
 // A source rectangle must lie within its picture; otherwise the copy would leave part of
-// the scratch image unwritten and the warp would show whatever memory held.
+// the scratch image unwritten and the warp would show whatever memory held. The picture
+// must hold 4-byte pixels: the copy finds the rectangle's first column by the picture's
+// own pixel size but moves 4-byte pixels, so a host frame that declares, say, 8 bytes per
+// pixel would be read past the end of its rows.
 bool RectInside(const PixelRect& rect, const ImageBuffer& image) {
-    return rect.x >= 0 && rect.y >= 0 && rect.width >= 1 && rect.height >= 1 &&
-           rect.width <= image.width - rect.x && rect.height <= image.height - rect.y;
+    return image.bytesPerPixel == 4 && rect.x >= 0 && rect.y >= 0 && rect.width >= 1 &&
+           rect.height >= 1 && rect.width <= image.width - rect.x &&
+           rect.height <= image.height - rect.y;
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -472,7 +474,11 @@ INSTANTIATE_TEST_SUITE_P(Steps, GlowRefusal,
                                            RefusalCase{3, true}, RefusalCase{4, true}));
 
 TEST_F(Glow, AKernelTheFiltersCannotSumDropsOnlyTheBloom) {
-    for (const int radius : {-1, 20000}) {
+    // The two largest give tent sums near 2^60, and 255 times that overflows 64 bits:
+    // wrapped, 1296370222 would pass the check and reach a kernel allocation whose byte
+    // count no longer holds its taps.
+    const int radii[] = {-1, 20000, 1296370222, INT32_MAX};
+    for (const int radius : radii) {
         PixelImage image(10, 6);
         image.Randomise(41);
         PixelImage expected(10, 6);
@@ -482,7 +488,7 @@ TEST_F(Glow, AKernelTheFiltersCannotSumDropsOnlyTheBloom) {
         glow.Apply(&image.view);
         EXPECT_TRUE(image.SamePixels(expected)) << radius;
     }
-    EXPECT_EQ(host.memory().Allocations(), 2); // only the blur result, each time
+    EXPECT_EQ(host.memory().Allocations(), static_cast<int>(std::size(radii))); // blur results
 }
 
 TEST_F(Glow, OneInstanceServesManyImages) {

@@ -571,6 +571,21 @@ TEST_F(RendererScene, ARectangleBeyondItsPictureIsNotDrawn) {
     EXPECT_TRUE(FrameUntouched());
 }
 
+TEST_F(RendererScene, APictureOfOtherThanFourBytePixelsIsNotDrawn) {
+    // The right half of a picture whose record claims another pixel size: the copy would
+    // start at column 4 x that size and move 4-byte pixels from there, past the rows.
+    for (const int32_t bytesPerPixel : {1, 3, 8, 16}) {
+        PixelImage odd(kWidth, kHeight, 0);
+        odd.Randomise(5);
+        odd.view.bytesPerPixel = bytesPerPixel;
+        QuadFace face = ScreenFace(&odd.view);
+        face.frontRect = {0.5, 0, 1, 1};
+        EXPECT_TRUE(renderer.DrawFace(&face, kWarpMode, false)) << bytesPerPixel;
+        EXPECT_TRUE(FrameUntouched()) << bytesPerPixel;
+    }
+    EXPECT_EQ(host.memory().Allocations(), 0);
+}
+
 TEST_F(RendererScene, AFaceSeenEdgeOnLeavesNoTrace) {
     const QuadFace face({0, 1, 1}, {0, 1, -1}, {0, -1, -1}, {0, -1, 1}, &picture.view, nullptr,
                         MirrorLeftRight, kWhole, kWhole);
