@@ -9,8 +9,8 @@
 #include "imaging/ImageBuffer.h"
 #include "imaging/KernelSelector.h"
 #include "imaging/MemoryAllocator.h"
+#include "imaging/kernels/BloomRow.h"
 #include "imaging/kernels/WarpPerspective.h"
-#include "render3d/BloomBrightener.h"
 #include "render3d/LinearLight.h"
 #include "render3d/Matrix4.h"
 #include "render3d/PRLumbrexEffect.h"
@@ -123,10 +123,10 @@ BENCHMARK(BM_GlowPass)
 void BM_BloomBrighten(benchmark::State& state) {
     Frame frame;
     Frame blur;
-    const BloomBrightener bloom(509, 0x00FFFFFFu);
+    const ipp::BloomRowParams bloom = ipp::BloomRowParamsFor(509, 0x00FFFFFFu);
     for (auto _ : state) {
         for (int y = 0; y < kFrameHeight; ++y) {
-            bloom.Row(frame.image.Row(y), blur.image.Row(y), kFrameWidth);
+            ipp::BloomRow(frame.image.Row(y), blur.image.Row(y), kFrameWidth, bloom);
         }
         benchmark::ClobberMemory();
     }

@@ -7,11 +7,11 @@
 #include "imaging/ImageBuffer.h"
 #include "imaging/ImageOps.h"
 #include "imaging/MemoryAllocator.h"
+#include "imaging/kernels/BloomRow.h"
 #include "imaging/kernels/CopyReplicateBorder.h"
 #include "imaging/kernels/Filter.h"
 #include "imaging/kernels/IppStatus.h"
 #include "imaging/kernels/ToneRow.h"
-#include "render3d/BloomBrightener.h"
 
 namespace veltrane {
 namespace {
@@ -172,11 +172,10 @@ void FillToneTable(float toneAmount, uint32_t colour, ipp::ToneRowTable* table) 
 
 // The bloom's gain k: the integer part of strength x 380 (a single-precision product).
 int32_t BloomGain(float strength) {
-    // Past 2^20 every result saturates (see BloomBrightener), so larger gains are held
+    // Past 2^20 every result saturates (see ipp::BloomRow), so larger gains are held
     // there, which also keeps the conversion in range.
     const float scaled = strength * 380.0f;
-    return scaled >= float(BloomBrightener::kMaxGain) ? BloomBrightener::kMaxGain
-                                                      : static_cast<int32_t>(scaled);
+    return scaled >= float(ipp::kBloomMaxGain) ? ipp::kBloomMaxGain : static_cast<int32_t>(scaled);
 }
 
 // The tone pass steps rows by rowPixels x 4 bytes.
@@ -207,7 +206,7 @@ void PRLumbrexEffect::Apply(ImageBuffer* image) {
         }
         const int32_t w = std::min(image->width, blur.width);
         const int32_t h = std::min(image->height, blur.height);
-        const BloomBrightener bloom(BloomGain(strength), colour);
+        const ipp::BloomRowParams bloom = ipp::BloomRowParamsFor(BloomGain(strength), colour);
         ipp::ToneRowTable table;
         if (tone) {
             FillToneTable(toneAmount, colour, &table);
@@ -217,7 +216,7 @@ void PRLumbrexEffect::Apply(ImageBuffer* image) {
         // so the bytes come out as from the two passes one after the other.
         const auto brighten = [&](int32_t y0, int32_t rows, const ImageBuffer& bandBlur) {
             for (int32_t r = 0; r < rows; ++r) {
-                bloom.Row(image->Row(y0 + r), bandBlur.Row(r), w);
+                ipp::BloomRow(image->Row(y0 + r), bandBlur.Row(r), w, bloom);
             }
             if (tone) {
                 for (int32_t r = 0; r < rows; ++r) {

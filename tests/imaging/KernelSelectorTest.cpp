@@ -4,9 +4,9 @@
 #include "imaging/KernelSelector.h"
 #include "imaging/kernels/Copy.h"
 #include "imaging/kernels/KernelSlots.h"
+#include "support/KernelVariantGuard.h"
 
 #include <cstdlib>
-#include <optional>
 #include <string>
 
 namespace veltrane {
@@ -17,22 +17,13 @@ namespace {
 class KernelSelectorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedVariant_ = GetKernelVariant();
         savedInfo_ = g_cpuInfo;
         savedState_ = g_cpuidState;
-        if (const char* forced = std::getenv("VELTRANE_KERNELS")) {
-            savedForce_ = forced;
-        }
-        unsetenv("VELTRANE_KERNELS");
     }
     void TearDown() override {
         SetCpuTypeForTesting(-1);
         g_cpuInfo = savedInfo_;
         g_cpuidState = savedState_;
-        if (savedForce_) {
-            setenv("VELTRANE_KERNELS", savedForce_->c_str(), 1);
-        }
-        SelectKernels(savedVariant_);
     }
 
     // A processor whose leaf 1 EDX is `features`, read already.
@@ -43,10 +34,9 @@ protected:
     }
 
 private:
-    int savedVariant_ = 0;
+    test::KernelVariantGuard guard_;
     CpuInfo savedInfo_{};
     int32_t savedState_ = 0;
-    std::optional<std::string> savedForce_;
 };
 
 constexpr uint32_t kSse = 1u << 25;

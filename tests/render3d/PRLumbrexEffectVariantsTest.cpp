@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "imaging/ImageBuffer.h"
 #include "imaging/MemoryAllocator.h"
 #include "imaging/kernels/KernelSlots.h"
+#include "support/KernelVariantGuard.h"
 #include "support/TestHost.h"
 
 namespace veltrane {
@@ -43,27 +43,11 @@ std::vector<unsigned char> Glowed(const GlowShape& s, float tone, float bloom, u
 class GlowVariants : public ::testing::Test {
 protected:
     GlowVariants() : allocator(&host) {}
-    void SetUp() override {
-        savedVariant_ = GetKernelVariant();
-        if (const char* forced = std::getenv("VELTRANE_KERNELS")) {
-            savedForce_ = forced;
-        }
-        unsetenv("VELTRANE_KERNELS");
-    }
-    void TearDown() override {
-        if (savedForce_) {
-            setenv("VELTRANE_KERNELS", savedForce_->c_str(), 1);
-        }
-        SelectKernels(savedVariant_);
-        EXPECT_EQ(host.memory().LiveBlocks(), 0);
-    }
+    void TearDown() override { EXPECT_EQ(host.memory().LiveBlocks(), 0); }
 
+    test::KernelVariantGuard guard;
     test::TestHost host;
     MemoryAllocator allocator;
-
-private:
-    int savedVariant_ = 0;
-    std::optional<std::string> savedForce_;
 };
 
 TEST_F(GlowVariants, EveryVariantGivesTheGenericBytes) {

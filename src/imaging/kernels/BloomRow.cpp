@@ -14,6 +14,11 @@ inline int32_t Luma(const unsigned char* p) {
 
 } // namespace
 
+BloomRowParams BloomRowParamsFor(int32_t gain, uint32_t colour) {
+    return {std::clamp(gain, 0, kBloomMaxGain), static_cast<int32_t>((colour >> 16) & 0xFFu),
+            static_cast<int32_t>((colour >> 8) & 0xFFu), static_cast<int32_t>(colour & 0xFFu)};
+}
+
 void BloomRow_generic(unsigned char* p, const unsigned char* q, int width,
                       const BloomRowParams& params) {
     for (int x = 0; x < width; ++x, p += 4, q += 4) {

@@ -23,6 +23,10 @@ struct BloomRowParams {
 
 constexpr int32_t kBloomMaxGain = 1 << 20;
 
+// The parameters for a gain (held to 0 .. kBloomMaxGain) and a colour 0x00BBGGRR whose
+// bytes are the caps of red (byte 0), green and blue.
+BloomRowParams BloomRowParamsFor(int32_t gain, uint32_t colour);
+
 // Brightens `width` pixels of p in place, reading the blur q beside them; through the
 // kernel table.
 void BloomRow(unsigned char* p, const unsigned char* q, int width, const BloomRowParams& params);

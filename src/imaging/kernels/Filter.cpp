@@ -196,52 +196,45 @@ void FilterRowDirect_generic(const unsigned char* src, int srcStep, unsigned cha
     }
 }
 
-int ippiFilterColumn_8u_AC4R_generic(const unsigned char* src, int srcStep, unsigned char* dst,
-                                     int dstStep, IppiSize dstRoi, const int* kernel,
-                                     int kernelSize, int yAnchor, int divisor) {
-    const int status =
-        CheckFilterArgs(src, srcStep, dst, dstStep, dstRoi, kernel, kernelSize, yAnchor, divisor);
+int FilterByShape(const unsigned char* src, int srcStep, unsigned char* dst, int dstStep,
+                  IppiSize roi, const int* kernel, int n, int anchor, int divisor,
+                  TentFilterFn tent, int64_t tentSumLimit, GeneralFilterFn general) {
+    const int status = CheckFilterArgs(src, srcStep, dst, dstStep, roi, kernel, n, anchor, divisor);
     if (status != ippStsNoErr) {
         return status;
     }
-    if (IsTentKernel(kernel, kernelSize)) {
-        FilterColumnTent_generic(src, srcStep, dst, dstStep, dstRoi, kernelSize, yAnchor, divisor);
-    } else {
-        FilterColumnDirect_generic(src, srcStep, dst, dstStep, dstRoi, kernel, kernelSize, yAnchor,
-                                   divisor);
+    if (!IsTentKernel(kernel, n) || FilterSumBound(kernel, n, divisor) >= tentSumLimit) {
+        return general(src, srcStep, dst, dstStep, roi, kernel, n, anchor, divisor);
     }
+    tent(src, srcStep, dst, dstStep, roi, n, anchor, divisor);
     return ippStsNoErr;
+}
+
+// The generic tent path is exact for every sum the argument check lets through.
+constexpr int64_t kAnySum = INT64_MAX;
+
+int ippiFilterColumn_8u_AC4R_generic(const unsigned char* src, int srcStep, unsigned char* dst,
+                                     int dstStep, IppiSize dstRoi, const int* kernel,
+                                     int kernelSize, int yAnchor, int divisor) {
+    return FilterByShape(src, srcStep, dst, dstStep, dstRoi, kernel, kernelSize, yAnchor, divisor,
+                         FilterColumnTent_generic, kAnySum,
+                         [](const unsigned char* s, int ss, unsigned char* d, int ds, IppiSize r,
+                            const int* k, int n, int a, int div) {
+                             FilterColumnDirect_generic(s, ss, d, ds, r, k, n, a, div);
+                             return int(ippStsNoErr);
+                         });
 }
 
 int ippiFilterRow_8u_AC4R_generic(const unsigned char* src, int srcStep, unsigned char* dst,
                                   int dstStep, IppiSize dstRoi, const int* kernel, int kernelSize,
                                   int xAnchor, int divisor) {
-    const int status =
-        CheckFilterArgs(src, srcStep, dst, dstStep, dstRoi, kernel, kernelSize, xAnchor, divisor);
-    if (status != ippStsNoErr) {
-        return status;
-    }
-    if (IsTentKernel(kernel, kernelSize)) {
-        FilterRowTent_generic(src, srcStep, dst, dstStep, dstRoi, kernelSize, xAnchor, divisor);
-    } else {
-        FilterRowDirect_generic(src, srcStep, dst, dstStep, dstRoi, kernel, kernelSize, xAnchor,
-                                divisor);
-    }
-    return ippStsNoErr;
-}
-
-int FilterWithFastTent(const unsigned char* src, int srcStep, unsigned char* dst, int dstStep,
-                       IppiSize roi, const int* kernel, int n, int anchor, int divisor,
-                       TentFilterFn tent, GeneralFilterFn general) {
-    const int status = CheckFilterArgs(src, srcStep, dst, dstStep, roi, kernel, n, anchor, divisor);
-    if (status != ippStsNoErr) {
-        return status;
-    }
-    if (!IsTentKernel(kernel, n) || FilterSumBound(kernel, n, divisor) >= kExactFloatLimit) {
-        return general(src, srcStep, dst, dstStep, roi, kernel, n, anchor, divisor);
-    }
-    tent(src, srcStep, dst, dstStep, roi, n, anchor, divisor);
-    return ippStsNoErr;
+    return FilterByShape(src, srcStep, dst, dstStep, dstRoi, kernel, kernelSize, xAnchor, divisor,
+                         FilterRowTent_generic, kAnySum,
+                         [](const unsigned char* s, int ss, unsigned char* d, int ds, IppiSize r,
+                            const int* k, int n, int a, int div) {
+                             FilterRowDirect_generic(s, ss, d, ds, r, k, n, a, div);
+                             return int(ippStsNoErr);
+                         });
 }
 
 int ippiFilterColumn_8u_AC4R(const unsigned char* src, int srcStep, unsigned char* dst, int dstStep,

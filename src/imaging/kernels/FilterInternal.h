@@ -48,11 +48,12 @@ using GeneralFilterFn = int (*)(const unsigned char* src, int srcStep, unsigned 
                                 int dstStep, IppiSize roi, const int* kernel, int n, int anchor,
                                 int divisor);
 
-// The entry every SIMD variant shares: checks the arguments, runs `tent` for a tent kernel
-// whose sums it holds exactly, and hands every other kernel to `general`.
-int FilterWithFastTent(const unsigned char* src, int srcStep, unsigned char* dst, int dstStep,
-                       IppiSize roi, const int* kernel, int n, int anchor, int divisor,
-                       TentFilterFn tent, GeneralFilterFn general);
+// The entry every variant shares: checks the arguments, runs `tent` for a tent kernel whose
+// rounded sums stay below `tentSumLimit` (where that path is exact), and hands every other
+// kernel to `general`.
+int FilterByShape(const unsigned char* src, int srcStep, unsigned char* dst, int dstStep,
+                  IppiSize roi, const int* kernel, int n, int anchor, int divisor,
+                  TentFilterFn tent, int64_t tentSumLimit, GeneralFilterFn general);
 
 // The two generic paths, exposed so that tests can hold them against each other. They
 // take the arguments already checked.

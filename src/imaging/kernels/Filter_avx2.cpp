@@ -353,15 +353,15 @@ void RowTentAndLeave(const unsigned char* src, int srcStep, unsigned char* dst, 
 int ippiFilterColumn_8u_AC4R_avx2(const unsigned char* src, int srcStep, unsigned char* dst,
                                   int dstStep, IppiSize dstRoi, const int* kernel, int kernelSize,
                                   int yAnchor, int divisor) {
-    return FilterWithFastTent(src, srcStep, dst, dstStep, dstRoi, kernel, kernelSize, yAnchor,
-                              divisor, ColumnTentAndLeave, ippiFilterColumn_8u_AC4R_generic);
+    return FilterByShape(src, srcStep, dst, dstStep, dstRoi, kernel, kernelSize, yAnchor, divisor,
+                         ColumnTentAndLeave, kExactFloatLimit, ippiFilterColumn_8u_AC4R_generic);
 }
 
 int ippiFilterRow_8u_AC4R_avx2(const unsigned char* src, int srcStep, unsigned char* dst,
                                int dstStep, IppiSize dstRoi, const int* kernel, int kernelSize,
                                int xAnchor, int divisor) {
-    return FilterWithFastTent(src, srcStep, dst, dstStep, dstRoi, kernel, kernelSize, xAnchor,
-                              divisor, RowTentAndLeave, ippiFilterRow_8u_AC4R_generic);
+    return FilterByShape(src, srcStep, dst, dstStep, dstRoi, kernel, kernelSize, xAnchor, divisor,
+                         RowTentAndLeave, kExactFloatLimit, ippiFilterRow_8u_AC4R_generic);
 }
 
 } // namespace veltrane::ipp

@@ -279,15 +279,15 @@ void RowTent(const unsigned char* src, int srcStep, unsigned char* dst, int dstS
 int ippiFilterColumn_8u_AC4R_sse2(const unsigned char* src, int srcStep, unsigned char* dst,
                                   int dstStep, IppiSize dstRoi, const int* kernel, int kernelSize,
                                   int yAnchor, int divisor) {
-    return FilterWithFastTent(src, srcStep, dst, dstStep, dstRoi, kernel, kernelSize, yAnchor,
-                              divisor, ColumnTent, ippiFilterColumn_8u_AC4R_generic);
+    return FilterByShape(src, srcStep, dst, dstStep, dstRoi, kernel, kernelSize, yAnchor, divisor,
+                         ColumnTent, kExactFloatLimit, ippiFilterColumn_8u_AC4R_generic);
 }
 
 int ippiFilterRow_8u_AC4R_sse2(const unsigned char* src, int srcStep, unsigned char* dst,
                                int dstStep, IppiSize dstRoi, const int* kernel, int kernelSize,
                                int xAnchor, int divisor) {
-    return FilterWithFastTent(src, srcStep, dst, dstStep, dstRoi, kernel, kernelSize, xAnchor,
-                              divisor, RowTent, ippiFilterRow_8u_AC4R_generic);
+    return FilterByShape(src, srcStep, dst, dstStep, dstRoi, kernel, kernelSize, xAnchor, divisor,
+                         RowTent, kExactFloatLimit, ippiFilterRow_8u_AC4R_generic);
 }
 
 } // namespace veltrane::ipp

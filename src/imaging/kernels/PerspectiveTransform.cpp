@@ -80,17 +80,6 @@ void ComposeWithRect(const double h[3][3], double x, double y, double sw, double
     }
 }
 
-bool AllFinite(const double c[3][3]) {
-    for (int r = 0; r < 3; ++r) {
-        for (int k = 0; k < 3; ++k) {
-            if (!std::isfinite(c[r][k])) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 // The denominator must be positive at the four corners (hence over the whole rectangle,
 // since it is linear there); convexity guarantees it, this guards against rounding.
 bool DenominatorPositive(const double c[3][3], double x0, double y0, double x1, double y1) {
@@ -105,6 +94,17 @@ bool DenominatorPositive(const double c[3][3], double x0, double y0, double x1, 
 }
 
 } // namespace
+
+bool CoefficientsAreFinite(const double c[3][3]) {
+    for (int r = 0; r < 3; ++r) {
+        for (int k = 0; k < 3; ++k) {
+            if (!std::isfinite(c[r][k])) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
 
 int ippiGetPerspectiveTransform(IppiRect srcRoi, const double quad[4][2], double coeffs[3][3]) {
     if (quad == nullptr || coeffs == nullptr) {
@@ -127,7 +127,7 @@ int ippiGetPerspectiveTransform(IppiRect srcRoi, const double quad[4][2], double
     const double sh = double(srcRoi.height) - 1.0;
     double c[3][3];
     ComposeWithRect(h, x0, y0, sw, sh, c);
-    if (!AllFinite(c) || !DenominatorPositive(c, x0, y0, x0 + sw, y0 + sh)) {
+    if (!CoefficientsAreFinite(c) || !DenominatorPositive(c, x0, y0, x0 + sw, y0 + sh)) {
         return ippStsCoeffErr;
     }
     for (int r = 0; r < 3; ++r) {

@@ -35,4 +35,7 @@ constexpr double kMaxWarpCoordinate = 1099511627776.0;
 //   ippStsCoeffErr    coefficients that come out not finite.
 int ippiGetPerspectiveTransform(IppiRect srcRoi, const double quad[4][2], double coeffs[3][3]);
 
+// Whether all nine coefficients are finite numbers.
+bool CoefficientsAreFinite(const double c[3][3]);
+
 } // namespace veltrane::ipp

@@ -120,6 +120,7 @@ int ResizePlan::Build(const unsigned char* src, IppiSize srcSize, int srcStep, I
         return ippStsInterpolationErr;
     }
     roi = IppiRect{int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
+    regionTop = src + intptr_t(roi.y) * srcStep + intptr_t(roi.x) * 4;
     dstSize = dstRoiSize;
 
     // One block: indices (int32), work row (int32), then weights (int16).
@@ -148,10 +149,9 @@ int ResizePlan::Build(const unsigned char* src, IppiSize srcSize, int srcStep, I
     return ippStsNoErr;
 }
 
-void ResizeNearest_generic(const ResizePlan& plan, const unsigned char* regionTop, int srcStep,
-                           unsigned char* dst, int dstStep) {
+void ResizeNearest_generic(const ResizePlan& plan, int srcStep, unsigned char* dst, int dstStep) {
     for (int dy = 0; dy < plan.dstSize.height; ++dy) {
-        const unsigned char* in = regionTop + intptr_t(plan.yIndex[dy]) * srcStep;
+        const unsigned char* in = plan.regionTop + intptr_t(plan.yIndex[dy]) * srcStep;
         unsigned char* out = dst + intptr_t(dy) * dstStep;
         for (int dx = 0; dx < plan.dstSize.width; ++dx) {
             const unsigned char* p = in + intptr_t(plan.xIndex[dx]) * 4;
@@ -160,8 +160,7 @@ void ResizeNearest_generic(const ResizePlan& plan, const unsigned char* regionTo
     }
 }
 
-void ResizeWeighted_generic(const ResizePlan& plan, const unsigned char* regionTop, int srcStep,
-                            unsigned char* dst, int dstStep) {
+void ResizeWeighted_generic(const ResizePlan& plan, int srcStep, unsigned char* dst, int dstStep) {
     const int taps = plan.taps;
     const int values = plan.roi.width * 4;
     int32_t* v = plan.workRow;
@@ -170,7 +169,7 @@ void ResizeWeighted_generic(const ResizePlan& plan, const unsigned char* regionT
         const int16_t* wy = plan.yWeight + intptr_t(dy) * taps;
         std::fill(v, v + values, 0);
         for (int j = 0; j < taps; ++j) {
-            const unsigned char* in = regionTop + intptr_t(rows[j]) * srcStep;
+            const unsigned char* in = plan.regionTop + intptr_t(rows[j]) * srcStep;
             for (int i = 0; i < values; ++i) {
                 v[i] += wy[j] * in[i];
             }
@@ -199,12 +198,10 @@ int ippiResize_8u_C4R_generic(const unsigned char* src, IppiSize srcSize, int sr
     if (status != ippStsNoErr) {
         return status;
     }
-    const unsigned char* regionTop =
-        src + intptr_t(plan.roi.y) * srcStep + intptr_t(plan.roi.x) * 4;
     if (plan.taps == 1) {
-        ResizeNearest_generic(plan, regionTop, srcStep, dst, dstStep);
+        ResizeNearest_generic(plan, srcStep, dst, dstStep);
     } else {
-        ResizeWeighted_generic(plan, regionTop, srcStep, dst, dstStep);
+        ResizeWeighted_generic(plan, srcStep, dst, dstStep);
     }
     return ippStsNoErr;
 }

@@ -30,8 +30,9 @@ public:
               const unsigned char* dst, int dstStep, IppiSize dstRoiSize, double xFactor,
               double yFactor, int interpolation);
 
-    IppiRect roi{};     // the source region, clipped to the image
-    IppiSize dstSize{}; // the destination's size
+    IppiRect roi{};                           // the source region, clipped to the image
+    const unsigned char* regionTop = nullptr; // the region's top-left pixel in the source
+    IppiSize dstSize{};                       // the destination's size
     int taps = 0;
     const int32_t* xIndex = nullptr;  // dstSize.width * taps
     const int16_t* xWeight = nullptr; // dstSize.width * taps (unused for nearest)
@@ -44,10 +45,7 @@ private:
 };
 
 // The generic passes, shared with variants for the cases they do not specialise.
-// `regionTop` points at the source region's top-left pixel.
-void ResizeNearest_generic(const ResizePlan& plan, const unsigned char* regionTop, int srcStep,
-                           unsigned char* dst, int dstStep);
-void ResizeWeighted_generic(const ResizePlan& plan, const unsigned char* regionTop, int srcStep,
-                            unsigned char* dst, int dstStep);
+void ResizeNearest_generic(const ResizePlan& plan, int srcStep, unsigned char* dst, int dstStep);
+void ResizeWeighted_generic(const ResizePlan& plan, int srcStep, unsigned char* dst, int dstStep);
 
 } // namespace veltrane::ipp

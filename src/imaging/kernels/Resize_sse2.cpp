@@ -79,21 +79,19 @@ int ippiResize_8u_C4R_sse2(const unsigned char* src, IppiSize srcSize, int srcSt
     if (status != ippStsNoErr) {
         return status;
     }
-    const unsigned char* regionTop =
-        src + intptr_t(plan.roi.y) * srcStep + intptr_t(plan.roi.x) * 4;
     if (plan.taps == 1) {
-        ResizeNearest_generic(plan, regionTop, srcStep, dst, dstStep);
+        ResizeNearest_generic(plan, srcStep, dst, dstStep);
         return ippStsNoErr;
     }
     if (plan.taps != 2 || plan.roi.width < 2) {
-        ResizeWeighted_generic(plan, regionTop, srcStep, dst, dstStep);
+        ResizeWeighted_generic(plan, srcStep, dst, dstStep);
         return ippStsNoErr;
     }
     // The plan's work row holds roi.width * 4 32-bit values: room for the 16-bit ones.
     auto* v = reinterpret_cast<int16_t*>(plan.workRow);
     for (int dy = 0; dy < plan.dstSize.height; ++dy) {
-        const unsigned char* p0 = regionTop + intptr_t(plan.yIndex[2 * dy]) * srcStep;
-        const unsigned char* p1 = regionTop + intptr_t(plan.yIndex[2 * dy + 1]) * srcStep;
+        const unsigned char* p0 = plan.regionTop + intptr_t(plan.yIndex[2 * dy]) * srcStep;
+        const unsigned char* p1 = plan.regionTop + intptr_t(plan.yIndex[2 * dy + 1]) * srcStep;
         RowPass(p0, p1, plan.yWeight[2 * dy + 1], v, plan.roi.width * 4);
         ColumnPass(plan, v, dst + intptr_t(dy) * dstStep);
     }

@@ -59,17 +59,6 @@ bool SourceRegion(IppiSize size, IppiRect roi, int& x0, int& y0, int& x1, int& y
     return true;
 }
 
-bool AllFinite(const double c[3][3]) {
-    for (int r = 0; r < 3; ++r) {
-        for (int k = 0; k < 3; ++k) {
-            if (!std::isfinite(c[r][k])) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 // inv := adjugate of c scaled by a power of two (exact) to a largest entry in [0.5, 1).
 // The scale keeps the arithmetic away from overflow; the map is homogeneous, so neither
 // the scale nor the determinant's sign changes the sampled positions.
@@ -84,7 +73,7 @@ bool InverseMap(const double c[3][3], double inv[3][3]) {
     inv[2][1] = c[0][1] * c[2][0] - c[0][0] * c[2][1];
     inv[2][2] = c[0][0] * c[1][1] - c[0][1] * c[1][0];
     const double det = c[0][0] * inv[0][0] + c[0][1] * inv[1][0] + c[0][2] * inv[2][0];
-    if (!AllFinite(inv) || !std::isfinite(det) || det == 0.0) {
+    if (!CoefficientsAreFinite(inv) || !std::isfinite(det) || det == 0.0) {
         return false;
     }
     double largest = 0.0;
@@ -169,7 +158,7 @@ int Plan(const unsigned char* src, IppiSize srcSize, int srcStep, IppiRect srcRo
     if (!SourceRegion(srcSize, srcRoi, x0, y0, x1, y1)) {
         return ippStsWrongIntersectRoi;
     }
-    if (!AllFinite(coeffs) || !InverseMap(coeffs, plan.inv) ||
+    if (!CoefficientsAreFinite(coeffs) || !InverseMap(coeffs, plan.inv) ||
         !MapCorners(coeffs, x0, y0, x1, y1, plan.quad)) {
         return ippStsCoeffErr;
     }

@@ -46,8 +46,7 @@ TEST_P(GlowRowVariantTest, BloomGivesTheGenericBytes) {
     int index = 0;
     for (const int32_t gain : gains) {
         for (const uint32_t colour : colours) {
-            const BloomRowParams params{gain, int32_t((colour >> 16) & 0xFF),
-                                        int32_t((colour >> 8) & 0xFF), int32_t(colour & 0xFF)};
+            const BloomRowParams params = BloomRowParamsFor(gain, colour);
             for (int width = 0; width < 40; ++width, ++index) {
                 const size_t offset = 4 * (random() % 3) + 1; // rows at odd addresses
                 std::vector<unsigned char> pixels(offset + 4 * size_t(width) + 8);
@@ -147,6 +146,35 @@ TEST_P(GlowRowVariantTest, ToneOverEverySum) {
 
 INSTANTIATE_TEST_SUITE_P(Variants, GlowRowVariantTest, ::testing::ValuesIn(kGlowRowVariants),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BloomRowTest, GenericGreyByHand) {
+    // Luma of grey 100 is 99; with gain 509, U = 196 and each channel 100 + (97*255 >> 8).
+    unsigned char pixel[4] = {100, 100, 100, 50};
+    const unsigned char blur[4] = {100, 100, 100, 0};
+    BloomRow_generic(pixel, blur, 1, BloomRowParamsFor(509, 0x00FFFFFFu));
+    EXPECT_EQ(std::vector<unsigned char>(pixel, pixel + 4),
+              std::vector<unsigned char>({196, 196, 196, 196}));
+}
+
+TEST(BloomRowTest, ParamsHoldTheGainAndUnpackTheCaps) {
+    struct Case {
+        int32_t gain;
+        uint32_t colour;
+        BloomRowParams expected;
+    };
+    const Case cases[] = {
+        {509, 0x00804020u, {509, 0x80, 0x40, 0x20}},
+        {(1 << 20) + 7, 0xFF0001FFu, {1 << 20, 0x00, 0x01, 0xFF}}, // top byte ignored
+        {-5, 0x00FFFFFFu, {0, 0xFF, 0xFF, 0xFF}},
+    };
+    for (const Case& c : cases) {
+        const BloomRowParams p = BloomRowParamsFor(c.gain, c.colour);
+        EXPECT_EQ(p.gain, c.expected.gain) << c.gain;
+        EXPECT_EQ(p.capBlue, c.expected.capBlue) << c.gain;
+        EXPECT_EQ(p.capGreen, c.expected.capGreen) << c.gain;
+        EXPECT_EQ(p.capRed, c.expected.capRed) << c.gain;
+    }
+}
 
 TEST(ToneRowTest, GenericRowByHand) {
     // scale 0.5, weights 1, 2, 0 and a curve of 10 everywhere: blue 0.5 * 100 + 10 = 60,

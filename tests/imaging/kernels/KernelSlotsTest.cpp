@@ -5,35 +5,17 @@
 #include "imaging/kernels/IppStatus.h"
 #include "imaging/kernels/KernelSlots.h"
 #include "imaging/kernels/KernelTestImage.h"
+#include "support/KernelVariantGuard.h"
 
 #include <cstdlib>
-#include <optional>
 #include <string>
 
 namespace veltrane::ipp {
 namespace {
 
 class KernelSlotsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        savedVariant_ = GetKernelVariant();
-        if (const char* forced = std::getenv("VELTRANE_KERNELS")) {
-            savedForce_ = forced;
-        }
-        unsetenv("VELTRANE_KERNELS");
-    }
-    void TearDown() override {
-        if (savedForce_) {
-            setenv("VELTRANE_KERNELS", savedForce_->c_str(), 1);
-        } else {
-            unsetenv("VELTRANE_KERNELS");
-        }
-        SelectKernels(savedVariant_);
-    }
-
 private:
-    int savedVariant_ = 0;
-    std::optional<std::string> savedForce_;
+    veltrane::test::KernelVariantGuard guard_;
 };
 
 TEST_F(KernelSlotsTest, EachVariantBindsItsOwnCodeOrTheBestLowerCode) {
