@@ -1,5 +1,7 @@
 #include "effects/D3DPageCurlParams.h"
 
+#include "effects/ParamNames.h"
+
 namespace veltrane {
 
 namespace {
@@ -18,62 +20,56 @@ constexpr auto kParams = std::to_array<ParamDescriptor>({
     // 削背面 (peel back): curl away from the eye instead of towards it
     BoolParam("\xCF\xF7\xB1\xB3\xC3\xE6", false, {132, 0, 80, 10}),
     // 反相 (reverse)
-    BoolParam("\xB7\xB4\xCF\xE0", false, {132, 30, 80, 10}),
+    BoolParam(kReverseName, false, {132, 30, 80, 10}),
     // 雾 (fog): bloom of the glow; no glow at all while it is 0
-    FloatParam("\xCE\xED", 0.0f, 0.0f, 100.0f, Slider::Continuous, {0, 60, 48, 30}),
+    FloatParam(kFogName, 0.0f, 0.0f, 100.0f, Slider::Continuous, {0, 60, 48, 30}),
     // 发光 (glow): tone of the glow
-    FloatParam("\xB7\xA2\xB9\xE2", 0.0f, 0.0f, 100.0f, Slider::Continuous, {66, 60, 48, 30}),
+    FloatParam(kGlowName, 0.0f, 0.0f, 100.0f, Slider::Continuous, {66, 60, 48, 30}),
 });
 constexpr std::size_t K = kParams.size();
-
-constexpr auto kPresetNames = std::to_array<const char*>({
-    "Foil Page From Above",
-    "Foil Page From Below",
-    "Foil Page From Left",
-    "Foil Page From Right",
-    "Hatch Up",
-    "Last Page - Book",
-    "Last Page - Calendar",
-    "Next Page - Book",
-    "Next Page - Calendar",
-    "Page Away Bottom",
-    "Page Away Left",
-    "Page Away Right",
-    "Page Away Top",
-    "Wilt",
-});
+static_assert(K == D3DPageCurlParam::Count);
 
 // Rows marked kUntuned hold the descriptor defaults until they are tuned together with
 // the effect's render.
 constexpr PresetRow<K> kUntuned = DefaultPreset(kParams);
 
-constexpr auto kPresetRows = std::to_array<PresetRow<K>>({
-    // Foil Page From Above
-    MakePreset<K>(ChoiceValue(3), BoolValue(false), BoolValue(true), FloatValue(0.555f),
-                  FloatValue(0.58f)),
-    kUntuned, // Foil Page From Below
-    kUntuned, // Foil Page From Left
-    kUntuned, // Foil Page From Right
-    kUntuned, // Hatch Up
-    kUntuned, // Last Page - Book
-    kUntuned, // Last Page - Calendar
-    // Next Page - Book
-    MakePreset<K>(ChoiceValue(0), BoolValue(false), BoolValue(false), FloatValue(0.0f),
-                  FloatValue(0.0f)),
-    kUntuned, // Next Page - Calendar
-    kUntuned, // Page Away Bottom
-    kUntuned, // Page Away Left
-    kUntuned, // Page Away Right
-    kUntuned, // Page Away Top
-    kUntuned, // Wilt
+constexpr auto kPresetList = std::to_array<NamedPreset<K>>({
+    {"Foil Page From Above", MakePreset<K>(ChoiceValue(3), BoolValue(false), BoolValue(true),
+                                           FloatValue(0.555f), FloatValue(0.58f))},
+    {"Foil Page From Below", kUntuned},
+    {"Foil Page From Left", kUntuned},
+    {"Foil Page From Right", kUntuned},
+    {"Hatch Up", kUntuned},
+    {"Last Page - Book", kUntuned},
+    {"Last Page - Calendar", kUntuned},
+    {"Next Page - Book", MakePreset<K>(ChoiceValue(0), BoolValue(false), BoolValue(false),
+                                       FloatValue(0.0f), FloatValue(0.0f))},
+    {"Next Page - Calendar", kUntuned},
+    {"Page Away Bottom", kUntuned},
+    {"Page Away Left", kUntuned},
+    {"Page Away Right", kUntuned},
+    {"Page Away Top", kUntuned},
+    {"Wilt", kUntuned},
 });
-static_assert(kPresetRows.size() == kPresetNames.size());
 
-constexpr auto kPresetValues = FlattenPresets(kPresetRows);
+constexpr auto kPresets = MakePresetTable(kParams, kPresetList);
 
 } // namespace
 
-constinit const EffectTables kD3DPageCurlTables{kParams, kPresetNames, kPresetValues,
+constinit const EffectTables kD3DPageCurlTables{kParams, kPresets.names, kPresets.values,
                                                 DefaultWrite::TypeBytes};
+
+constinit const EffectDescription kD3DPageCurlDescription{
+    .className = "D3DPageCurl",
+    .displayName = "3D Page Turn",
+    .flags = kOpaqueFlags,
+    .tables = kD3DPageCurlTables,
+    .ambient = {.constant = kJustBelowSixTenths},
+    .eyeDistance = 5.0,
+    .rendererFlags = RendererFlags::TwoSided,
+    .edge = ProgressEdge::DrawsAtZero,
+    .reverseParam = D3DPageCurlParam::Reverse,
+    .backgroundParam = kNoParam,
+};
 
 } // namespace veltrane

@@ -15,9 +15,6 @@ class D3DWave : public TransitionEffect {
 public:
     D3DWave();
 
-    bool RenderFrame(IRenderHost* host, const FrameDesc* outgoing, const FrameDesc* incoming,
-                     FrameDesc* destination, double progress, MemoryAllocator* allocator) override;
-
     // Bends the sheet: every corner's depth becomes k * asin(y), the old depth discarded.
     static void ShapeCarpet(QuadMesh* mesh, double k);
     // The flight's turn about the view axis: a * 2 pi * tilt radians.
@@ -25,6 +22,9 @@ public:
     // Pushes one strip back by a * depth and sets its height on the sine of the new depth,
     // scaled by 1 - a^2 so the wave flattens as the flight ends.
     static void WaveFace(QuadFace* face, double a, double b);
+
+protected:
+    bool DrawFrame(FrameContext& frame) override;
 };
 
 } // namespace veltrane

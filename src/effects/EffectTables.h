@@ -21,21 +21,31 @@ static_assert(std::endian::native == std::endian::little);
 // --- values ------------------------------------------------------------------------
 // Every value is built with both words explicit: the words a type does not use are 0,
 // so a class that copies a whole value hands the host zeros there, never stale bytes.
+// A value remembers the type it was written for, so that a preset row can be checked
+// against the descriptors while the tables compile.
 
-constexpr ParamValue FloatValue(float raw) {
-    return ParamValue{.words = {std::bit_cast<uint32_t>(raw), 0u}};
+struct TypedValue {
+    ParamType type;
+    ParamValue value;
+
+    constexpr operator ParamValue() const { return value; }
+};
+
+constexpr TypedValue FloatValue(float raw) {
+    return {ParamType::Float, ParamValue{.words = {std::bit_cast<uint32_t>(raw), 0u}}};
 }
 
-constexpr ParamValue PointValue(float x, float y) {
-    return ParamValue{.words = {std::bit_cast<uint32_t>(x), std::bit_cast<uint32_t>(y)}};
+constexpr TypedValue PointValue(float x, float y) {
+    return {ParamType::Point,
+            ParamValue{.words = {std::bit_cast<uint32_t>(x), std::bit_cast<uint32_t>(y)}}};
 }
 
-constexpr ParamValue ChoiceValue(int32_t index) {
-    return ParamValue{.words = {static_cast<uint32_t>(index), 0u}};
+constexpr TypedValue ChoiceValue(int32_t index) {
+    return {ParamType::Choice, ParamValue{.words = {static_cast<uint32_t>(index), 0u}}};
 }
 
-constexpr ParamValue BoolValue(bool on) {
-    return ParamValue{.words = {on ? 1u : 0u, 0u}};
+constexpr TypedValue BoolValue(bool on) {
+    return {ParamType::Bool, ParamValue{.words = {on ? 1u : 0u, 0u}}};
 }
 
 // --- descriptors -------------------------------------------------------------------
@@ -102,22 +112,28 @@ inline constexpr std::array<const char*, 2> kVerticalHorizontalLabels = {
 
 // --- presets -----------------------------------------------------------------------
 
-// One preset: a value per parameter, in parameter order. Built only through MakePreset,
-// which refuses a row with a value missing or one too many.
-template <std::size_t K> using PresetRow = std::array<ParamValue, K>;
+// One preset's values, one per parameter in parameter order. Built only through
+// MakePreset, which refuses a row with a value missing or one too many.
+template <std::size_t K> using PresetRow = std::array<TypedValue, K>;
 
 template <std::size_t K, typename... Values>
-requires(sizeof...(Values) == K && (std::same_as<Values, ParamValue> &&
+requires(sizeof...(Values) == K && (std::same_as<Values, TypedValue> &&
                                     ...)) constexpr PresetRow<K> MakePreset(Values... values) {
     return {values...};
 }
 
-// The descriptor defaults as a preset row, for rows that have not been tuned yet.
+// A preset as the host sees it: its name beside its row.
+template <std::size_t K> struct NamedPreset {
+    const char* name;
+    PresetRow<K> row;
+};
+
+// The descriptor defaults as a preset row.
 template <std::size_t K>
 constexpr PresetRow<K> DefaultPreset(const std::array<ParamDescriptor, K>& params) {
     PresetRow<K> row{};
     for (std::size_t k = 0; k < K; ++k) {
-        row[k] = params[k].defaultValue;
+        row[k] = TypedValue{params[k].type, params[k].defaultValue};
     }
     return row;
 }
@@ -125,24 +141,65 @@ constexpr PresetRow<K> DefaultPreset(const std::array<ParamDescriptor, K>& param
 // Word-for-word equality of two rows, for classes whose defaults must be a preset.
 template <std::size_t K> constexpr bool SameWords(const PresetRow<K>& a, const PresetRow<K>& b) {
     for (std::size_t k = 0; k < K; ++k) {
-        if (a[k].words[0] != b[k].words[0] || a[k].words[1] != b[k].words[1]) {
+        if (a[k].value.words[0] != b[k].value.words[0] ||
+            a[k].value.words[1] != b[k].value.words[1]) {
             return false;
         }
     }
     return true;
 }
 
-// Lays the rows out preset after preset: the value of parameter k of preset p is entry
-// p * K + k, the order in which the host's lookups address them.
+// The names and the values of a class's presets in the layout the host's lookups read:
+// the value of parameter k of preset p is entry p * K + k.
+template <std::size_t K, std::size_t N> struct PresetTable {
+    std::array<const char*, N> names;
+    std::array<ParamValue, N * K> values;
+};
+
+namespace detail {
+// Not constexpr on purpose: reaching it while the tables compile stops the build, with
+// this function's name in the compiler's message.
+inline void preset_value_does_not_fit_its_parameter() {
+}
+
+constexpr bool Fits(const ParamDescriptor& param, const TypedValue& value) {
+    if (value.type != param.type) {
+        return false;
+    }
+    if (param.type == ParamType::Float) {
+        const float raw = std::bit_cast<float>(value.value.words[0]);
+        return raw >= 0.0f && raw <= 1.0f; // raw values are normalised; NaN fails too
+    }
+    if (param.type == ParamType::Point) {
+        const float x = std::bit_cast<float>(value.value.words[0]);
+        const float y = std::bit_cast<float>(value.value.words[1]);
+        return x >= 0.0f && x <= 1.0f && y >= 0.0f && y <= 1.0f;
+    }
+    if (param.type == ParamType::Choice) {
+        const auto index = static_cast<int32_t>(value.value.words[0]);
+        return index >= 0 && static_cast<std::size_t>(index) < param.labels.size();
+    }
+    return true;
+}
+} // namespace detail
+
+// Checks every value of every preset against its parameter's descriptor (same type, a
+// Float or Point inside 0..1, a Choice index among the labels) and lays the table out.
+// Evaluated at compile time: a row that does not fit fails to compile.
 template <std::size_t K, std::size_t N>
-constexpr std::array<ParamValue, N * K> FlattenPresets(const std::array<PresetRow<K>, N>& rows) {
-    std::array<ParamValue, N * K> flat{};
+consteval PresetTable<K, N> MakePresetTable(const std::array<ParamDescriptor, K>& params,
+                                            const std::array<NamedPreset<K>, N>& presets) {
+    PresetTable<K, N> table{};
     for (std::size_t p = 0; p < N; ++p) {
+        table.names[p] = presets[p].name;
         for (std::size_t k = 0; k < K; ++k) {
-            flat[p * K + k] = rows[p][k];
+            if (!detail::Fits(params[k], presets[p].row[k])) {
+                detail::preset_value_does_not_fit_its_parameter();
+            }
+            table.values[p * K + k] = presets[p].row[k].value;
         }
     }
-    return flat;
+    return table;
 }
 
 // --- the tables of one class ---------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "effects/TransitionEffect.h"
 
+#include "core/BoundaryGuard.h"
 #include "imaging/ImageBuffer.h"
 #include "imaging/MemoryAllocator.h"
 
@@ -15,15 +16,15 @@ bool Drawable(const FrameDesc* frame) {
 } // namespace
 
 bool TransitionEffect::GetParamInfo(int index, ParamInfo* out) noexcept {
-    return tables_.GetParamInfo(index, out);
+    return description_.tables.GetParamInfo(index, out);
 }
 
 const char* TransitionEffect::GetPresetName(int preset) noexcept {
-    return tables_.GetPresetName(preset);
+    return description_.tables.GetPresetName(preset);
 }
 
 bool TransitionEffect::GetPresetValue(int preset, int param, ParamValue* out) noexcept {
-    return tables_.GetPresetValue(preset, param, out);
+    return description_.tables.GetPresetValue(preset, param, out);
 }
 
 bool TransitionEffect::Render(IRenderHost* host, const FrameDesc* outgoing,
@@ -36,17 +37,19 @@ bool TransitionEffect::Render(IRenderHost* host, const FrameDesc* outgoing,
         return false;
     }
     MemoryAllocator allocator(host);
-    renderer.allocator = &allocator;
-    bool result = false;
-    try {
-        result = RenderFrame(host, outgoing, incoming, destination, info->progress, &allocator);
-    } catch (...) {
-        // Out of memory in a face list or mesh: the frame is not finished. The frame
-        // render's own guard has already emptied the light and post-effect lists.
-        result = false;
-    }
-    renderer.allocator = nullptr;
-    return result;
+    // Out of memory in a face list or mesh: the frame is not finished. The frame
+    // context has already emptied the renderer's lists and unbound the allocator.
+    return GuardBoundary(false, [&] {
+        return RenderFrame(host, outgoing, incoming, destination, info->progress, &allocator);
+    });
+}
+
+bool TransitionEffect::RenderFrame(IRenderHost* host, const FrameDesc* outgoing,
+                                   const FrameDesc* incoming, FrameDesc* destination,
+                                   double progress, MemoryAllocator* allocator) {
+    FrameContext frame(renderer, description_, host, outgoing, incoming, destination, progress,
+                       allocator);
+    return DrawFrame(frame);
 }
 
 } // namespace veltrane

@@ -3,21 +3,8 @@
 #include <new>
 
 #include "plugin/FrameProcessor.h"
-#include "plugin/RefCounting.h"
 
 namespace veltrane {
-
-HRESULT BaseEffectsLibrary::QueryInterface(const IID& iid, void** out) noexcept {
-    return QueryCounted<IEffectLibrary>(this, IID_IEffectLibrary, iid, out);
-}
-
-ULONG BaseEffectsLibrary::AddRef() noexcept {
-    return AddRefCounted(refCount);
-}
-
-ULONG BaseEffectsLibrary::Release() noexcept {
-    return ReleaseCounted(this, refCount);
-}
 
 // The services object (help, About box, knob preference) is not built yet: help opens
 // nothing and answers 0.

@@ -2,30 +2,18 @@
 // and creates its effects.
 #pragma once
 
-#include <atomic>
-#include <cstdint>
-
+#include "core/CountedObject.h"
 #include "veltrane/EffectLibrary.h"
+#include "veltrane/Ids.h"
 
 namespace veltrane {
 
-class BaseEffectsLibrary : public IEffectLibrary {
+class BaseEffectsLibrary : public CountedObject<IEffectLibrary, IID_IEffectLibrary> {
 public:
-    BaseEffectsLibrary() = default;
-    BaseEffectsLibrary(const BaseEffectsLibrary&) = delete;
-    BaseEffectsLibrary& operator=(const BaseEffectsLibrary&) = delete;
-
-    HRESULT QueryInterface(const IID& iid, void** out) noexcept override;
-    ULONG AddRef() noexcept override;
-    ULONG Release() noexcept override;
-
     int ShowHelp(HWND owner, int topic) noexcept override;
     IPluginServices* GetServices() noexcept override;
     IFrameProcessor* CreateFrameProcessor() noexcept override;
     IPresetSaver* CreatePresetSaver() noexcept override;
-
-protected:
-    std::atomic<int32_t> refCount{1};
 };
 
 } // namespace veltrane

@@ -1,6 +1,6 @@
 #include "plugin/D3DVeltrane.h"
 
-#include "plugin/EffectFactory.h"
+#include "effects/EffectRegistry.h"
 
 namespace veltrane {
 
@@ -9,7 +9,7 @@ const char* D3DVeltrane::GetName() noexcept {
 }
 
 IVideoEffect* D3DVeltrane::CreateEffect(int index) noexcept {
-    return CreateEffectByIndex(index);
+    return CreateRegisteredEffect(index);
 }
 
 } // namespace veltrane

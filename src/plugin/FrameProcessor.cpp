@@ -4,7 +4,6 @@
 
 #include "imaging/ImageOps.h"
 #include "imaging/kernels/Resize.h"
-#include "plugin/RefCounting.h"
 
 namespace veltrane {
 namespace {
@@ -51,18 +50,6 @@ struct FramePair {
 };
 
 } // namespace
-
-HRESULT FrameProcessor::QueryInterface(const IID& iid, void** out) noexcept {
-    return QueryCounted<IFrameProcessor>(this, IID_IFrameProcessor, iid, out);
-}
-
-ULONG FrameProcessor::AddRef() noexcept {
-    return AddRefCounted(refCount);
-}
-
-ULONG FrameProcessor::Release() noexcept {
-    return ReleaseCounted(this, refCount);
-}
 
 bool FrameProcessor::Copy(const FrameDesc* src, FrameDesc* dst) noexcept {
     if (!Usable(src, kBgraBytes) || !Usable(dst, kBgraBytes)) {

@@ -1,24 +1,17 @@
 // The frame processor the library hands to the host adapter.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
+#include "core/CountedObject.h"
 #include "imaging/ImageBuffer.h"
 #include "veltrane/FrameProcessor.h"
+#include "veltrane/Ids.h"
 
 namespace veltrane {
 
-class FrameProcessor : public IFrameProcessor {
+class FrameProcessor : public CountedObject<IFrameProcessor, IID_IFrameProcessor> {
 public:
-    FrameProcessor() = default;
-    FrameProcessor(const FrameProcessor&) = delete;
-    FrameProcessor& operator=(const FrameProcessor&) = delete;
-
-    HRESULT QueryInterface(const IID& iid, void** out) noexcept override;
-    ULONG AddRef() noexcept override;
-    ULONG Release() noexcept override;
-
     bool Copy(const FrameDesc* src, FrameDesc* dst) noexcept override;
     bool Resize(const FrameDesc* src, FrameDesc* dst, int mode) noexcept override;
     bool SwapByteOrder(const FrameDesc* src, FrameDesc* dst) noexcept override;
@@ -35,7 +28,6 @@ private:
     bool GrowIntermediate(int width, int height);
     ImageBuffer IntermediateView(int width, int height) const;
 
-    std::atomic<int32_t> refCount{1};
     ImageBuffer intermediate;
 };
 

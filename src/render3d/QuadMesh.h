@@ -44,4 +44,22 @@ public:
     std::vector<QuadFace> faces;
 };
 
+// Replaces each corner c of a four-corner face by move(c); a face with any other number
+// of corners is left alone, as every geometry routine leaves it.
+template <class Move> void MapCorners(QuadFace& face, Move move) {
+    if (face.corners.size() != 4) {
+        return;
+    }
+    for (Vector3D& corner : face.corners) {
+        corner = move(corner);
+    }
+}
+
+// MapCorners over every face of the mesh, in list order.
+template <class Move> void MapCorners(QuadMesh& mesh, Move move) {
+    for (QuadFace& face : mesh.faces) {
+        MapCorners(face, move);
+    }
+}
+
 } // namespace veltrane

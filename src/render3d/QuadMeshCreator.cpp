@@ -108,6 +108,12 @@ QuadMesh QuadMeshCreator::CreateGrid(int32_t texWidth, int32_t texHeight, Vector
     return mesh;
 }
 
+QuadMesh QuadMeshCreator::CreateGrid(const GridSpec& grid) const {
+    const auto& c = grid.corners;
+    return CreateGrid(grid.texWidth, grid.texHeight, c[0], c[1], c[2], c[3], grid.cols, grid.rows,
+                      grid.front, grid.back, grid.backMirror, grid.order == GridOrder::Serpentine);
+}
+
 QuadMesh QuadMeshCreator::CreateBox(Vector3D c0, Vector3D c1, Vector3D c2, Vector3D c3,
                                     double depth, const ImageBuffer* frontImage,
                                     const ImageBuffer* backImage, int32_t backMirror) const {

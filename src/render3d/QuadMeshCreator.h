@@ -4,12 +4,34 @@
 #include "render3d/QuadMesh.h"
 #include "render3d/Vector3D.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 namespace veltrane {
 
 struct ImageBuffer;
+
+// The order in which a grid lists its faces.
+enum class GridOrder {
+    RowByRow,   // every row left to right, rows from the top
+    Serpentine, // odd rows right to left, so that consecutive faces stay neighbours
+};
+
+// What a grid covers and how it is cut. Corners run top-left, top-right, bottom-right,
+// bottom-left; the bottom-right one has no effect (the grid is the parallelogram of the
+// other three).
+struct GridSpec {
+    int32_t texWidth = 0;  // of the pictures, in pixels
+    int32_t texHeight = 0; // of the pictures, in pixels
+    std::array<Vector3D, 4> corners{};
+    int32_t cols = 1;
+    int32_t rows = 1;
+    const ImageBuffer* front = nullptr;
+    const ImageBuffer* back = nullptr;
+    BackMirror backMirror = MirrorLeftRight;
+    GridOrder order = GridOrder::RowByRow;
+};
 
 // Stateless: a render makes one on its stack and calls its builders.
 //
@@ -35,6 +57,7 @@ public:
     QuadMesh CreateGrid(int32_t texWidth, int32_t texHeight, Vector3D c0, Vector3D c1, Vector3D c2,
                         Vector3D c3, int32_t cols, int32_t rows, const ImageBuffer* frontImage,
                         const ImageBuffer* backImage, int32_t backMirror, bool serpentine) const;
+    QuadMesh CreateGrid(const GridSpec& grid) const;
 
     // A closed box on the front corners c0..c3; the back corners are (ck.x, ck.y, depth):
     // depth is a position on the z axis, not a distance from the front. Every face shows

@@ -2,25 +2,16 @@
 // effect class supplies.
 #pragma once
 
-#include <atomic>
-#include <cstdint>
-
+#include "core/CountedObject.h"
+#include "veltrane/Ids.h"
 #include "veltrane/VideoEffect.h"
 
 namespace veltrane {
 
 class MemoryAllocator;
 
-class BaseEffect : public IVideoEffect {
+class BaseEffect : public CountedObject<IVideoEffect, IID_IVideoEffect> {
 public:
-    BaseEffect() = default;
-    BaseEffect(const BaseEffect&) = delete;
-    BaseEffect& operator=(const BaseEffect&) = delete;
-
-    HRESULT QueryInterface(const IID& iid, void** out) noexcept override;
-    ULONG AddRef() noexcept override;
-    ULONG Release() noexcept override;
-
     // Draws the transition frame for `progress` into `destination`, reading parameters
     // through `host` and scratch memory from `allocator`. The base draws nothing. Hosts
     // never call it, so it may throw (a container out of memory); the render entry is the
@@ -28,9 +19,6 @@ public:
     virtual bool RenderFrame(IRenderHost* host, const FrameDesc* outgoing,
                              const FrameDesc* incoming, FrameDesc* destination, double progress,
                              MemoryAllocator* allocator);
-
-protected:
-    std::atomic<int32_t> refCount{1};
 };
 
 } // namespace veltrane

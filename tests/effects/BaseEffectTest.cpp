@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "plugin/BaseEffect.h"
+#include "effects/BaseEffect.h"
 #include "veltrane/Ids.h"
 
 namespace veltrane {

@@ -1,0 +1,58 @@
+#include "effects/EffectRegistry.h"
+
+#include <array>
+#include <new>
+
+#include "effects/D3DBoxInversionParams.h"
+#include "effects/D3DChessBoardParams.h"
+#include "effects/D3DCombParams.h"
+#include "effects/D3DFlyAwayParams.h"
+#include "effects/D3DHalfRotateParams.h"
+#include "effects/D3DJalousieParams.h"
+#include "effects/D3DLayersParams.h"
+#include "effects/D3DMNJalousieParams.h"
+#include "effects/D3DPageCurlParams.h"
+#include "effects/D3DRingsParams.h"
+#include "effects/D3DSpiralJellyParams.h"
+#include "effects/D3DTwistParams.h"
+#include "effects/D3DWave.h"
+#include "effects/D3DWaveParams.h"
+
+namespace veltrane {
+namespace {
+
+template <class Effect> IVideoEffect* Make() noexcept {
+    return new (std::nothrow) Effect();
+}
+
+constexpr std::array<EffectEntry, 13> kRegistry = {{
+    {&kD3DBoxInversionDescription, nullptr},
+    {&kD3DChessBoardDescription, nullptr},
+    {&kD3DCombDescription, nullptr},
+    {&kD3DHalfRotateDescription, nullptr},
+    {&kD3DFlyAwayDescription, nullptr},
+    {&kD3DMNJalousieDescription, nullptr},
+    {&kD3DJalousieDescription, nullptr},
+    {&kD3DWaveDescription, &Make<D3DWave>},
+    {&kD3DPageCurlDescription, nullptr},
+    {&kD3DLayersDescription, nullptr},
+    {&kD3DRingsDescription, nullptr},
+    {&kD3DSpiralJellyDescription, nullptr},
+    {&kD3DTwistDescription, nullptr},
+}};
+
+} // namespace
+
+std::span<const EffectEntry> EffectRegistry() noexcept {
+    return kRegistry;
+}
+
+IVideoEffect* CreateRegisteredEffect(int index) noexcept {
+    if (index < 0 || static_cast<std::size_t>(index) >= kRegistry.size() ||
+        kRegistry[static_cast<std::size_t>(index)].create == nullptr) {
+        return nullptr;
+    }
+    return kRegistry[static_cast<std::size_t>(index)].create();
+}
+
+} // namespace veltrane
