@@ -7,6 +7,9 @@
 //     that is a terminal; else the dialog answers as cancelled at once.
 //   message boxes: one line on standard error, "title: text", answered with OK.
 //   foreground window: none.
+//   modal dialogs: nobody answers them; they end at once as cancelled.
+//   help and web pages: the desktop's opener (xdg-open) when a display is there, started
+//     without waiting for it; else nothing opens.
 #pragma once
 
 #include <string>
@@ -24,6 +27,9 @@ public:
     bool ChooseFile(const FileDialogRequest& request, char* path, size_t size) noexcept override;
     int ShowMessage(HWND owner, const char* text, const char* title, UINT style) noexcept override;
     HWND ForegroundWindow() noexcept override { return nullptr; }
+    void RunModalDialog(HWND, IDialogView&) noexcept override {}
+    bool OpenHelpPage(HWND owner, const char* page) noexcept override;
+    bool OpenWebPage(HWND owner, const char* address) noexcept override;
 
     // The chooser's command line for `program` ("zenity" or "kdialog"); exposed for tests.
     static std::vector<std::string> ChooserCommand(const std::string& program,

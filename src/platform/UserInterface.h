@@ -1,8 +1,8 @@
 // Everything a person would see or answer goes through one replaceable object: file
-// dialogs, message boxes and the foreground window. Tests install a scripted one; every
-// other host gets the desktop default (DesktopUserInterface). The module's code never calls
-// this directly: it calls the Windows names (CommonDialogs.h, MessageBox.h), which ask the
-// current user interface.
+// dialogs, message boxes, the foreground window, modal dialogs, help and web pages. Tests install a
+// scripted one; every other host gets the desktop default (DesktopUserInterface). The module's code
+// never calls this directly: it calls the Windows names (CommonDialogs.h, MessageBox.h), which ask
+// the current user interface.
 //
 // Adding a service: give it a pure virtual here and implement it in DesktopUserInterface
 // and in the tests' ScriptedUserInterface; those two are the only implementations.
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/WinTypes.h"
+#include "veltrane/HostWindow.h"
 
 namespace veltrane::platform {
 
@@ -42,6 +43,15 @@ public:
 
     // The window the person is working in, or null.
     virtual HWND ForegroundWindow() noexcept = 0;
+
+    // Answers the modal dialog `dialog`, seen through `view`. Returning with the dialog
+    // still open ends it as cancelled.
+    virtual void RunModalDialog(HWND dialog, IDialogView& view) noexcept = 0;
+
+    // Opens a help page (a file's path, possibly with "#anchor") or a web page by its
+    // address; true when one was opened.
+    virtual bool OpenHelpPage(HWND owner, const char* page) noexcept = 0;
+    virtual bool OpenWebPage(HWND owner, const char* address) noexcept = 0;
 };
 
 // The interface in force: the installed one, else the desktop default.

@@ -39,4 +39,21 @@ int ScriptedUserInterface::ShowMessage(HWND owner, const char* text, const char*
     return 1; // OK
 }
 
+void ScriptedUserInterface::RunModalDialog(HWND dialog, IDialogView& view) noexcept {
+    ++modalDialogs;
+    if (answerDialog) {
+        answerDialog(dialog, view);
+    }
+}
+
+bool ScriptedUserInterface::OpenHelpPage(HWND owner, const char* page) noexcept {
+    helpPages.push_back({owner, page ? page : ""});
+    return true;
+}
+
+bool ScriptedUserInterface::OpenWebPage(HWND owner, const char* address) noexcept {
+    webPages.push_back({owner, address ? address : ""});
+    return true;
+}
+
 } // namespace veltrane::test

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,13 +42,26 @@ public:
     int ShowMessage(HWND owner, const char* text, const char* title,
                     platform::UINT style) noexcept override;
     HWND ForegroundWindow() noexcept override { return Foreground(); }
+    // Runs `answerDialog` when set; without it the dialog ends as cancelled.
+    void RunModalDialog(HWND dialog, IDialogView& view) noexcept override;
+    bool OpenHelpPage(HWND owner, const char* page) noexcept override;
+    bool OpenWebPage(HWND owner, const char* address) noexcept override;
 
     // A handle that no test passes as an owner, so a box owned by it is owned by the
     // foreground window and by nothing else.
     static HWND Foreground();
 
+    struct PageCall {
+        HWND owner;
+        std::string page;
+    };
+
     std::vector<DialogCall> dialogs;
     std::vector<MessageCall> messages;
+    std::function<void(HWND dialog, IDialogView& view)> answerDialog;
+    int modalDialogs = 0;            // how many modal dialogs were shown
+    std::vector<PageCall> helpPages; // in the order they were opened
+    std::vector<PageCall> webPages;
 
 private:
     std::deque<std::string> answers_;
