@@ -44,13 +44,15 @@ BgraImage Pattern(int w, int h) {
 }
 
 TEST_F(PngIoTest, RoundTripKeepsEveryByteAndTheChannelOrder) {
-    for (const auto& [w, h] : {std::pair{1, 1}, {3, 7}, {64, 2}}) {
-        const BgraImage image = Pattern(w, h);
-        WritePng(Path("a.png"), image);
-        const BgraImage back = ReadPng(Path("a.png"));
-        EXPECT_EQ(back.width, w);
-        EXPECT_EQ(back.height, h);
-        EXPECT_EQ(back.pixels, image.pixels);
+    for (const PngCompression compression : {PngCompression::Fast, PngCompression::Smallest}) {
+        for (const auto& [w, h] : {std::pair{1, 1}, {3, 7}, {64, 2}}) {
+            const BgraImage image = Pattern(w, h);
+            WritePng(Path("a.png"), image, compression);
+            const BgraImage back = ReadPng(Path("a.png"));
+            EXPECT_EQ(back.width, w);
+            EXPECT_EQ(back.height, h);
+            EXPECT_EQ(back.pixels, image.pixels);
+        }
     }
     // The file holds RGBA: a pure blue BGRA pixel is stored with its blue in the third byte.
     BgraImage blue(1, 1);
@@ -172,6 +174,24 @@ TEST_F(PngIoTest, UnreadableFilesNameThemselves) {
             EXPECT_NE(std::string(error.what()).find(name), std::string::npos) << error.what();
         }
     }
+}
+
+TEST_F(PngIoTest, SmallestCompressionGivesTheSmallerFile) {
+    // A smooth gradient: the row filters the smallest setting tries pay off on it.
+    BgraImage image(256, 64);
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            uint8_t* p = image.Pixel(x, y);
+            p[0] = static_cast<uint8_t>(x);
+            p[1] = static_cast<uint8_t>(x + y);
+            p[2] = static_cast<uint8_t>(y * 4);
+            p[3] = 255;
+        }
+    }
+    WritePng(Path("fast.png"), image, PngCompression::Fast);
+    WritePng(Path("small.png"), image, PngCompression::Smallest);
+    EXPECT_LT(fs::file_size(Path("small.png")), fs::file_size(Path("fast.png")));
+    EXPECT_EQ(ReadPng(Path("small.png")).pixels, image.pixels);
 }
 
 TEST_F(PngIoTest, AFailedWriteLeavesNothingBehind) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -26,8 +27,28 @@ TEST(ProgressReporterTest, IntoAFileOneLinePerTenth) {
     }
     EXPECT_EQ(Count(out.str(), '\n'), 10);
     EXPECT_EQ(Count(out.str(), '\r'), 0);
-    EXPECT_NE(out.str().find("3D Twist: 100% (25/25 frames)\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("3D Twist: 100% (25/25 frames), "), std::string::npos) << out.str();
     EXPECT_EQ(out.str().find("3D Twist: 8%"), std::string::npos) << "2/25 is not a tenth yet";
+}
+
+TEST(ProgressReporterTest, TheLineGivesFramesPerSecondSinceTheStart) {
+    std::ostringstream out;
+    {
+        ProgressReporter progress(out, "x", 2, false, milliseconds(0));
+        for (int i = 0; i < 2; ++i) {
+            std::this_thread::sleep_for(milliseconds(100));
+            progress.FrameDone();
+        }
+    }
+    const std::string text = out.str();
+    const size_t last = text.rfind("x: 100% (2/2 frames), ");
+    ASSERT_NE(last, std::string::npos) << text;
+    double rate = 0.0;
+    ASSERT_EQ(std::sscanf(text.c_str() + last, "x: 100%% (2/2 frames), %lf frames/s", &rate), 1)
+        << text;
+    // Two frames in at least 0.2 s: at most 10 a second, and never zero.
+    EXPECT_GT(rate, 0.0);
+    EXPECT_LE(rate, 10.0);
 }
 
 TEST(ProgressReporterTest, OnATerminalOneRedrawnLineEndedOnce) {

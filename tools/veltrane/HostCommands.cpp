@@ -144,21 +144,21 @@ int JobCount(const RenderOptions& options) {
 
 // Writes every frame through the pattern, noting each file in `outputs`.
 void RenderFrameFiles(FrameRenderer& renderer, RenderRequest request, const FramePattern& pattern,
-                      int frames, OutputFiles& outputs) {
+                      int frames, PngCompression compression, OutputFiles& outputs) {
     request.progress = TransitionProgress(frames);
     ProgressReporter progress(std::cerr, request.effectName, frames, isatty(STDERR_FILENO) != 0);
     renderer.Run(
         request,
         [&](int frame, const BgraImage& picture) {
             const std::string path = pattern.Path(frame);
-            WritePng(path, picture);
+            WritePng(path, picture, compression);
             outputs.AddFile(path);
         },
         &progress);
 }
 
 void RenderSheetFile(FrameRenderer& renderer, RenderRequest request, const std::string& path,
-                     OutputFiles& outputs) {
+                     PngCompression compression, OutputFiles& outputs) {
     ContactSheet sheet(ContactSheet::kDefaultCells, ContactSheet::kDefaultColumns,
                        request.outgoing->width, request.outgoing->height);
     request.progress = sheet.Progress();
@@ -167,7 +167,7 @@ void RenderSheetFile(FrameRenderer& renderer, RenderRequest request, const std::
         std::lock_guard lock(sheetMutex);
         sheet.Place(cell, picture);
     });
-    WritePng(path, sheet.image());
+    WritePng(path, sheet.image(), compression);
     outputs.AddFile(path);
 }
 
@@ -261,14 +261,16 @@ void RenderEffect(IEffectLibrary& library, const RenderOptions& options, std::os
     request.incoming = &inputs.incoming;
     request.jobs = JobCount(options);
     request.cancel = &InterruptRequested();
+    const PngCompression compression =
+        options.smallFiles ? PngCompression::Smallest : PngCompression::Fast;
     OutputFiles outputs;
     try {
         PrepareTargets(options, writeFrames ? &pattern : nullptr, outputs);
         if (writeFrames) {
-            RenderFrameFiles(renderer, request, pattern, options.frames, outputs);
+            RenderFrameFiles(renderer, request, pattern, options.frames, compression, outputs);
         }
         if (!options.sheet.empty()) {
-            RenderSheetFile(renderer, request, options.sheet, outputs);
+            RenderSheetFile(renderer, request, options.sheet, compression, outputs);
         }
     } catch (...) {
         outputs.Discard();

@@ -23,9 +23,10 @@ struct RenderOptions {
     std::string to;                // incoming picture
     std::string size;              // WxH; empty: the pictures' size, or kDefaultSize
     int frames = kDefaultFrames;
-    std::string output; // frame pattern; empty: kDefaultOutput, or none with a sheet
-    std::string sheet;  // contact sheet file; empty: none
-    int jobs = 0;       // render threads; 0: one per processor
+    std::string output;      // frame pattern; empty: kDefaultOutput, or none with a sheet
+    std::string sheet;       // contact sheet file; empty: none
+    int jobs = 0;            // render threads; 0: one per processor
+    bool smallFiles = false; // compress the PNGs as hard as zlib can, at several times the cost
 };
 
 // Throws HostError when the module offers no effects.

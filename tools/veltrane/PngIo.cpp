@@ -47,6 +47,65 @@ std::pair<std::string, FILE*> CreateTempBeside(const std::string& path) {
     throw HostError("cannot write " + path + ": " + std::strerror(errno));
 }
 
+// libpng reports an error by jumping out of the call that met it; the handler keeps the
+// message for the HostError that follows.
+struct WriteFailure {
+    char message[200] = "";
+};
+
+[[noreturn]] void OnWriteError(png_structp png, png_const_charp message) {
+    auto* failure = static_cast<WriteFailure*>(png_get_error_ptr(png));
+    std::snprintf(failure->message, sizeof failure->message, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void OnWriteWarning(png_structp, png_const_charp) {
+}
+
+void SetCompression(png_structp png, PngCompression compression) {
+    if (compression == PngCompression::Smallest) {
+        png_set_compression_level(png, 9);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_ALL_FILTERS);
+    } else {
+        // Rendered frames are mostly smooth photographs: a row filter buys little for its
+        // cost at this level, and deflating the raw rows is the fastest path zlib has.
+        png_set_compression_level(png, 1);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    }
+}
+
+// Encodes `image` as 8-bit RGBA with an sRGB chunk. Nothing in this frame needs destroying
+// when libpng jumps back to the setjmp, so the jump skips no destructor.
+bool EncodePng(FILE* file, const BgraImage& image, PngCompression compression,
+               WriteFailure& failure) {
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, OnWriteError, OnWriteWarning);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    if (info == nullptr) {
+        png_destroy_write_struct(&png, nullptr);
+        std::snprintf(failure.message, sizeof failure.message, "out of memory");
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png)) != 0) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
+                 static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+    png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
+    SetCompression(png, compression);
+    png_write_info(png, info);
+    png_set_bgr(png); // our rows are blue, green, red, alpha; the file's red first
+    for (int y = 0; y < image.height; ++y) {
+        png_write_row(png, image.Pixel(0, y));
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
 } // namespace
 
 BgraImage ReadPng(const std::string& path) {
@@ -80,19 +139,11 @@ BgraImage ReadPng(const std::string& path) {
     return result;
 }
 
-void WritePng(const std::string& path, const BgraImage& image) {
+void WritePng(const std::string& path, const BgraImage& image, PngCompression compression) {
     auto [temp, file] = CreateTempBeside(path);
-    png_image png;
-    std::memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    png.width = static_cast<png_uint_32>(image.width);
-    png.height = static_cast<png_uint_32>(image.height);
-    // libpng swaps to the file's RGBA order itself.
-    png.format = PNG_FORMAT_BGRA;
-    const bool written = png_image_write_to_stdio(&png, file, 0, image.pixels.data(),
-                                                  image.rowBytes(), nullptr) != 0;
-    const std::string why = written ? std::string() : Reason(png);
-    png_image_free(&png);
+    WriteFailure failure;
+    const bool written = EncodePng(file, image, compression, failure);
+    const std::string why = failure.message;
     const bool flushed = std::fflush(file) == 0 && std::ferror(file) == 0;
     const int flushError = errno;
     const bool closed = std::fclose(file) == 0;

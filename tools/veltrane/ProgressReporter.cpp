@@ -1,6 +1,23 @@
 #include "ProgressReporter.h"
 
+#include <cstdio>
+
 namespace veltrane::host {
+namespace {
+
+// ", 12.3 frames/s" over the time since the render started; nothing before any time has
+// passed (a rate from a zero interval says nothing).
+std::string Rate(int done, std::chrono::steady_clock::duration elapsed) {
+    const double seconds = std::chrono::duration<double>(elapsed).count();
+    if (!(seconds > 0.0)) {
+        return std::string();
+    }
+    char text[48];
+    std::snprintf(text, sizeof text, ", %.1f frames/s", done / seconds);
+    return text;
+}
+
+} // namespace
 
 ProgressReporter::ProgressReporter(std::ostream& out, std::string label, int total, bool terminal,
                                    std::chrono::milliseconds delay)
@@ -11,20 +28,24 @@ ProgressReporter::ProgressReporter(std::ostream& out, std::string label, int tot
 void ProgressReporter::FrameDone() {
     std::lock_guard lock(mutex_);
     ++done_;
-    if (total_ < 1 || std::chrono::steady_clock::now() - start_ < delay_) {
+    const auto elapsed = std::chrono::steady_clock::now() - start_;
+    if (total_ < 1 || elapsed < delay_) {
         return;
     }
     const int percent = static_cast<int>(100LL * done_ / total_);
     const std::string counts = std::to_string(done_) + "/" + std::to_string(total_) + " frames";
+    const std::string rate = Rate(done_, elapsed);
     if (terminal_) {
-        out_ << "\r" << label_ << ": " << counts << " (" << percent << "%)" << std::flush;
+        // Trailing blanks cover what a longer rate left on the line before.
+        out_ << "\r" << label_ << ": " << counts << " (" << percent << "%)" << rate << "  "
+             << std::flush;
         lineOpen_ = true;
         return;
     }
     const int tenths = done_ * 10 / total_;
     if (tenths > tenthsReported_) {
         tenthsReported_ = tenths;
-        out_ << label_ << ": " << percent << "% (" << counts << ")\n" << std::flush;
+        out_ << label_ << ": " << percent << "% (" << counts << ")" << rate << "\n" << std::flush;
     }
 }
 

@@ -1,5 +1,6 @@
-// The progress line of a long render, on stderr. Short renders say nothing: a report starts
-// only once `delay` has passed. On a terminal one line is redrawn after every frame; into a
+// The progress line of a long render, on stderr, with the frames done and the frames per
+// second since the start. Short renders say nothing: a report starts only once `delay` has
+// passed. On a terminal one line is redrawn after every frame; into a
 // file or pipe a line is written each time another tenth of the frames is done.
 #pragma once
 

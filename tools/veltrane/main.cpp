@@ -45,6 +45,8 @@ void AddRenderOptions(CLI::App& render, RenderOptions& options) {
     render.add_option("--sheet", options.sheet,
                       "Also write a contact sheet: 12 frames from progress 0 to 1, 4 columns");
     render.add_option("--jobs", options.jobs, "Render threads (default: one per processor)");
+    render.add_flag("--small-files", options.smallFiles,
+                    "Compress the PNGs as hard as possible (smaller files, several times slower)");
 }
 
 } // namespace
