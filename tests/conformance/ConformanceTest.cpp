@@ -2,8 +2,6 @@
 // edges of the transition, reverse, descriptor and preset bounds, every preset, random
 // parameters, odd frame sizes and row layouts, refused memory. Every render must answer,
 // stay inside the destination and give back every block of host memory.
-#include <dlfcn.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "effects/EffectRegistry.h"
 #include "support/EffectParams.h"
+#include "support/ModuleFile.h"
 #include "support/TestFrame.h"
 #include "support/TestHost.h"
 #include "veltrane/Veltrane.h"
@@ -20,22 +20,15 @@
 namespace veltrane {
 namespace {
 
-// The reverse option's GB2312 name, 反相.
-constexpr const char* kReverseName = "\xB7\xB4\xCF\xE0";
-
-// Effects that draw their full scene at progress 0 and copy the outgoing frame only
-// below it.
-bool DrawsAtZero(const std::string& name) {
-    return name == "3D Comb" || name == "3D Page Turn" || name == "3D Pizza Boxes" ||
-           name == "3D Twist";
-}
 
 class Module {
 public:
     Module() {
-        handle_ = dlopen(VELTRANE_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
+        std::string error;
+        handle_ = test::OpenModule(VELTRANE_MODULE_PATH, &error);
         if (handle_ != nullptr) {
-            auto get = reinterpret_cast<GetEffectsLibraryFn>(dlsym(handle_, "GetEffectsLibrary"));
+            auto get = reinterpret_cast<GetEffectsLibraryFn>(
+                test::ModuleSymbol(handle_, "GetEffectsLibrary"));
             library_ = get != nullptr ? get() : nullptr;
         }
     }
@@ -61,7 +54,8 @@ Module& TheModule() {
 std::vector<int> BuiltEffects() {
     std::vector<int> indexes;
     IEffectLibrary* library = TheModule().library();
-    for (int index = 0; library != nullptr && index < 13; ++index) {
+    const int count = static_cast<int>(EffectRegistry().size());
+    for (int index = 0; library != nullptr && index < count; ++index) {
         if (IVideoEffect* effect = library->CreateEffect(index)) {
             indexes.push_back(index);
             effect->Release();
@@ -77,8 +71,12 @@ protected:
         effect = TheModule().library()->CreateEffect(GetParam());
         ASSERT_NE(effect, nullptr);
         name = effect->GetName();
+        // The module's answers are checked against the class's own description, which
+        // also says where the class keeps its reverse option and how it ends.
+        description = EffectRegistry()[static_cast<std::size_t>(GetParam())].description;
+        ASSERT_STREQ(name.c_str(), description->displayName);
         paramCount = test::SetDefaults(host, effect);
-        reverseIndex = FindParam(kReverseName, ::ParamType::Bool);
+        reverseIndex = description->reverseParam;
     }
     void TearDown() override {
         if (effect != nullptr) {
@@ -89,18 +87,6 @@ protected:
         EXPECT_EQ(host.memory().References(), 0) << name;
     }
 
-    int FindParam(const char* paramName, ::ParamType type) {
-        ParamInfo info;
-        for (int i = 0; i < paramCount; ++i) {
-            std::memset(&info, 0, sizeof(info));
-            effect->GetParamInfo(i, &info);
-            if (std::strcmp(info.name, paramName) == 0 && info.type == static_cast<int32_t>(type)) {
-                return i;
-            }
-        }
-        return -1;
-    }
-
     bool Render(test::TestFrame& from, test::TestFrame& to, test::TestFrame& destination,
                 double progress) {
         RenderInfo info{0, 0, progress};
@@ -108,6 +94,7 @@ protected:
     }
 
     IVideoEffect* effect = nullptr;
+    const EffectDescription* description = nullptr;
     std::string name;
     int paramCount = 0;
     int reverseIndex = -1;
@@ -175,7 +162,7 @@ TEST_P(ConformanceTest, TheEdgesOfTheTransitionShowTheHostFrames) {
             bool outgoing;
         };
         std::vector<Case> cases = {{-0.25, true}, {1.0, false}, {1.75, false}};
-        if (!DrawsAtZero(name)) {
+        if (description->edge == ProgressEdge::CopiesAtZero) {
             cases.push_back({0.0, true});
         }
         for (const Case& c : cases) {

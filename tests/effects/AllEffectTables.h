@@ -1,8 +1,8 @@
-// The constant tables of the thirteen effect classes, in factory order, for tests that
-// sweep all of them.
+// The constant tables of every registered class, in factory order, for tests that sweep
+// all of them.
 #pragma once
 
-#include <array>
+#include <vector>
 
 #include "effects/D3DBoxInversionParams.h"
 #include "effects/D3DChessBoardParams.h"
@@ -17,6 +17,7 @@
 #include "effects/D3DSpiralJellyParams.h"
 #include "effects/D3DTwistParams.h"
 #include "effects/D3DWaveParams.h"
+#include "effects/EffectRegistry.h"
 
 namespace veltrane::test {
 
@@ -25,20 +26,12 @@ struct NamedTables {
     const EffectTables* tables;
 };
 
-inline const std::array<NamedTables, 13> kAllEffectTables = {{
-    {"D3DBoxInversion", &kD3DBoxInversionTables},
-    {"D3DChessBoard", &kD3DChessBoardTables},
-    {"D3DComb", &kD3DCombTables},
-    {"D3DHalfRotate", &kD3DHalfRotateTables},
-    {"D3DFlyAway", &kD3DFlyAwayTables},
-    {"D3DMNJalousie", &kD3DMNJalousieTables},
-    {"D3DJalousie", &kD3DJalousieTables},
-    {"D3DWave", &kD3DWaveTables},
-    {"D3DPageCurl", &kD3DPageCurlTables},
-    {"D3DLayers", &kD3DLayersTables},
-    {"D3DRings", &kD3DRingsTables},
-    {"D3DSpiralJelly", &kD3DSpiralJellyTables},
-    {"D3DTwist", &kD3DTwistTables},
-}};
+inline const std::vector<NamedTables> kAllEffectTables = [] {
+    std::vector<NamedTables> all;
+    for (const EffectEntry& entry : EffectRegistry()) {
+        all.push_back({entry.description->className, &entry.description->tables});
+    }
+    return all;
+}();
 
 } // namespace veltrane::test
