@@ -1,11 +1,14 @@
-// One 1080p frame of each built transition at a few progress values, with its defaults
-// and host memory, as a host renders it. Single-threaded; the frame memcpy to compare
-// with is Memcpy/1920x1080x4.
+// One 1080p frame of each registered transition at a few progress values, with its
+// defaults and its heaviest preset, as a host renders it. Single-threaded; the frame memcpy to
+// compare with is Memcpy/1920x1080x4.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "effects/EffectRegistry.h"
 #include "imaging/KernelSelector.h"
 #include "plugin/D3DVeltrane.h"
 #include "veltrane/Veltrane.h"
@@ -15,11 +18,16 @@ namespace {
 // A minimal host: descriptor defaults, no memory of its own (the default allocator).
 class BenchHost : public IRenderHost {
 public:
-    explicit BenchHost(IVideoEffect* effect) {
+    // The descriptor defaults, or the values of `preset` when it is 0 or more.
+    BenchHost(IVideoEffect* effect, int preset) {
         ParamInfo info;
         std::memset(&info, 0, sizeof(info));
         while (effect->GetParamInfo(static_cast<int>(values_.size()), &info)) {
-            values_.push_back(info.defaultValue);
+            ParamValue value = info.defaultValue;
+            if (preset >= 0) {
+                effect->GetPresetValue(preset, static_cast<int>(values_.size()), &value);
+            }
+            values_.push_back(value);
             std::memset(&info, 0, sizeof(info));
         }
     }
@@ -52,6 +60,40 @@ struct Frame {
     FrameDesc desc;
 };
 
+// Renders one frame of `effect` at `progress` through `host`.
+void RenderOnce(IVideoEffect* effect, IRenderHost* host, Frame& from, Frame& to, Frame& destination,
+                double progress) {
+    const RenderInfo info{0, 0, progress};
+    effect->Render(host, &from.desc, &to.desc, &destination.desc, &info);
+}
+
+// The preset whose half-way frame takes longest at a quarter of 1080p: the one with the
+// most faces, or with glow or fog on. Found by rendering, so that no list of presets has
+// to be kept in step with the tables.
+int HeaviestPreset(int index) {
+    veltrane::D3DVeltrane library;
+    IVideoEffect* effect = library.CreateEffect(index);
+    int heaviest = -1;
+    double slowest = -1.0;
+    Frame from(960, 540, 1);
+    Frame to(960, 540, 2);
+    Frame destination(960, 540, 3);
+    for (int preset = 0; effect->GetPresetName(preset) != nullptr; ++preset) {
+        BenchHost host(effect, preset);
+        const auto start = std::chrono::steady_clock::now();
+        RenderOnce(effect, &host, from, to, destination, 0.5);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (seconds > slowest) {
+            slowest = seconds;
+            heaviest = preset;
+        }
+    }
+    effect->Release();
+    return heaviest;
+}
+
+// Arguments: factory index, progress in percent, preset (-1: the descriptor defaults).
 void BM_EffectFrame1080p(benchmark::State& state) {
     static const veltrane::KernelSelector selectOnce; // as the module's load would
     veltrane::D3DVeltrane library;
@@ -60,24 +102,41 @@ void BM_EffectFrame1080p(benchmark::State& state) {
         state.SkipWithError("effect not built");
         return;
     }
-    BenchHost host(effect);
+    const int preset = static_cast<int>(state.range(2));
+    BenchHost host(effect, preset);
     Frame from(1920, 1080, 1);
     Frame to(1920, 1080, 2);
     Frame destination(1920, 1080, 3);
-    const RenderInfo info{0, 0, static_cast<double>(state.range(1)) / 100.0};
+    const double progress = static_cast<double>(state.range(1)) / 100.0;
     for (auto _ : state) {
-        effect->Render(&host, &from.desc, &to.desc, &destination.desc, &info);
+        RenderOnce(effect, &host, from, to, destination, progress);
         benchmark::ClobberMemory();
     }
-    state.SetLabel(effect->GetName());
+    state.SetLabel(std::string(effect->GetName()) +
+                   (preset < 0 ? " defaults" : std::string(" ") + effect->GetPresetName(preset)));
     effect->Release();
 }
 
-// Magic carpet (index 7) at progress 0.25, 0.5 and 0.75.
+// Every registered class at a quarter, half and three quarters of the transition, with
+// its defaults and with its heaviest preset.
+void EveryEffect(benchmark::internal::Benchmark* bench) {
+    static const veltrane::KernelSelector selectOnce;
+    const auto registry = veltrane::EffectRegistry();
+    for (std::size_t index = 0; index < registry.size(); ++index) {
+        if (registry[index].create == nullptr) {
+            continue;
+        }
+        const int heaviest = HeaviestPreset(static_cast<int>(index));
+        for (int preset : {-1, heaviest}) {
+            for (int progress : {25, 50, 75}) {
+                bench->Args({static_cast<int64_t>(index), progress, preset});
+            }
+        }
+    }
+}
+
 BENCHMARK(BM_EffectFrame1080p)
-    ->Args({7, 25})
-    ->Args({7, 50})
-    ->Args({7, 75})
+    ->Apply(EveryEffect)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
