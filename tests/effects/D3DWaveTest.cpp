@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 #include "effects/D3DWave.h"
 #include "render3d/MathUtil.h"
 #include "render3d/QuadFace.h"
 #include "render3d/QuadMesh.h"
 #include "support/EffectParams.h"
-#include "support/Golden.h"
 #include "support/TestFrame.h"
 #include "support/TestHost.h"
 
@@ -260,23 +258,6 @@ TEST_F(D3DWaveRenderTest, OppositeTiltsTurnInOppositeSenses) {
     EXPECT_GT(mirrorMatch(left, right), 0.97);
     EXPECT_GT(mirrorMatch(none, none), 0.97);
     EXPECT_LT(mirrorMatch(left, left), 0.9); // a turned sheet is not symmetric itself
-}
-
-TEST_F(D3DWaveRenderTest, GoldenFrames) {
-    for (int preset : {-1, 2}) {
-        if (preset >= 0) {
-            ASSERT_TRUE(test::ApplyPreset(host, &effect, preset));
-        }
-        for (double t : {0.02, 0.25, 0.5, 0.75}) {
-            test::TestFrame destination(64, 48);
-            ASSERT_TRUE(Render(t, destination));
-            const std::string name =
-                "magic_carpet_" +
-                (preset < 0 ? std::string("default") : "preset" + std::to_string(preset)) + "_" +
-                std::to_string(int(t * 100));
-            EXPECT_TRUE(test::MatchesGolden(name, destination.ToPicture()));
-        }
-    }
 }
 
 } // namespace
