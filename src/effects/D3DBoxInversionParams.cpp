@@ -21,20 +21,27 @@ constexpr auto kParams = std::to_array<ParamDescriptor>({
 constexpr std::size_t K = kParams.size();
 static_assert(K == D3DBoxInversionParam::Count);
 
-// Rows marked kUntuned hold the descriptor defaults until they are tuned together with
-// the effect's render.
-constexpr PresetRow<K> kUntuned = DefaultPreset(kParams);
-
 constexpr auto kPresetList = std::to_array<NamedPreset<K>>({
     {"Cube Change", MakePreset<K>(FloatValue(0.83f), FloatValue(0.46999997f),
                                   PointValue(1.0f, 1.0f), BoolValue(false), ChoiceValue(2))},
     {"Enter the Box", MakePreset<K>(FloatValue(0.0f), FloatValue(0.0f), PointValue(0.5f, 0.5f),
                                     BoolValue(true), ChoiceValue(1))},
-    {"Face Bottom Left", kUntuned},
-    {"Face Bottom Right", kUntuned},
-    {"Face Top Left", kUntuned},
-    {"Face Top Right", kUntuned},
-    {"Head On", kUntuned},
+    // The four "Face" presets sway the box so that it looks towards a corner of the
+    // frame, showing the two sides opposite that corner while it folds: the tilt point is
+    // the corner (x 1 right, y 1 top). A moderate depth keeps the net large on the screen.
+    // Left and right rows differ only in x, so each pair are mirror images.
+    {"Face Bottom Left", MakePreset<K>(FloatValue(0.5f), FloatValue(0.6f), PointValue(0.0f, 0.0f),
+                                       BoolValue(false), ChoiceValue(2))},
+    {"Face Bottom Right", MakePreset<K>(FloatValue(0.5f), FloatValue(0.6f), PointValue(1.0f, 0.0f),
+                                        BoolValue(false), ChoiceValue(2))},
+    {"Face Top Left", MakePreset<K>(FloatValue(0.5f), FloatValue(0.6f), PointValue(0.0f, 1.0f),
+                                    BoolValue(false), ChoiceValue(2))},
+    {"Face Top Right", MakePreset<K>(FloatValue(0.5f), FloatValue(0.6f), PointValue(1.0f, 1.0f),
+                                     BoolValue(false), ChoiceValue(2))},
+    // No turn at all: the box backs straight away from the eye, opens into a square-on
+    // cross and folds towards the viewer.
+    {"Head On", MakePreset<K>(FloatValue(0.5f), FloatValue(0.6f), PointValue(0.5f, 0.5f),
+                              BoolValue(false), ChoiceValue(2))},
     {"Sudden", MakePreset<K>(FloatValue(1.0f), FloatValue(0.325f), PointValue(0.5f, 0.5f),
                              BoolValue(false), ChoiceValue(2))},
 });

@@ -3,6 +3,7 @@
 #include <array>
 #include <new>
 
+#include "effects/D3DBoxInversion.h"
 #include "effects/D3DBoxInversionParams.h"
 #include "effects/D3DChessBoardParams.h"
 #include "effects/D3DCombParams.h"
@@ -26,7 +27,7 @@ template <class Effect> IVideoEffect* Make() noexcept {
 }
 
 constexpr std::array<EffectEntry, 13> kRegistry = {{
-    {&kD3DBoxInversionDescription, nullptr},
+    {&kD3DBoxInversionDescription, &Make<D3DBoxInversion>},
     {&kD3DChessBoardDescription, nullptr},
     {&kD3DCombDescription, nullptr},
     {&kD3DHalfRotateDescription, nullptr},
