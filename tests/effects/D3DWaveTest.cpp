@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "effects/D3DWave.h"
+#include "effects/D3DWaveParams.h"
 #include "render3d/MathUtil.h"
 #include "render3d/QuadFace.h"
 #include "render3d/QuadMesh.h"
@@ -121,7 +122,7 @@ TEST_F(D3DWaveRenderTest, TheEdgesOfTheTransitionShowTheHostFrames) {
     from.FillPattern(3);
     to.FillPattern(4);
     for (const Case& c : cases) {
-        host.SetBool(3, c.reverse);
+        host.SetBool(D3DWaveParam::Reverse, c.reverse);
         test::TestFrame destination(64, 48, 12, /*bottomUp=*/true);
         destination.FillPadding(0xEE);
         RenderInfo info{0, 0, c.progress};
@@ -185,7 +186,7 @@ TEST_F(D3DWaveRenderTest, DuringTheDelayTheSheetBendsWithoutFlying) {
     // delay window: the top edge comes towards the eye and
     // overflows the frame, the bottom edge recedes and uncovers the arriving picture.
     // With delay raw 0 (P = 0.01) the sheet is already flying, small, in the middle.
-    host.SetFloat(1, 1.0f);
+    host.SetFloat(D3DWaveParam::Delay, 1.0f);
     test::TestFrame bent(64, 48);
     ASSERT_TRUE(Render(0.3, bent));
     EXPECT_NE(bent.Bgra(0, 0), incoming.Bgra(0, 0));
@@ -193,7 +194,7 @@ TEST_F(D3DWaveRenderTest, DuringTheDelayTheSheetBendsWithoutFlying) {
     EXPECT_EQ(bent.Bgra(0, 47), incoming.Bgra(0, 47));
     EXPECT_EQ(bent.Bgra(63, 47), incoming.Bgra(63, 47));
 
-    host.SetFloat(1, 0.0f);
+    host.SetFloat(D3DWaveParam::Delay, 0.0f);
     test::TestFrame flying(64, 48);
     ASSERT_TRUE(Render(0.3, flying));
     EXPECT_EQ(flying.Bgra(0, 0), incoming.Bgra(0, 0));
@@ -204,7 +205,7 @@ TEST_F(D3DWaveRenderTest, DuringTheDelayTheSheetBendsWithoutFlying) {
 TEST_F(D3DWaveRenderTest, GreaterDepthFliesFarther) {
     int previous = 64 * 48 + 1;
     for (float depth : {0.0f, 0.5f, 1.0f}) {
-        host.SetFloat(2, depth);
+        host.SetFloat(D3DWaveParam::Depth, depth);
         test::TestFrame destination(64, 48);
         ASSERT_TRUE(Render(0.6, destination));
         const int covered = CarpetPixels(destination, incoming);
@@ -231,7 +232,7 @@ TEST_F(D3DWaveRenderTest, OppositeTiltsTurnInOppositeSenses) {
     test::TestFrame plain(64, 48);
     plain.Fill(40, 40, 40, 255);
     auto render = [&](float tilt) {
-        host.SetFloat(0, tilt);
+        host.SetFloat(D3DWaveParam::Tilt, tilt);
         test::TestFrame destination(64, 48);
         RenderInfo info{0, 0, 0.55};
         effect.Render(&host, symmetric.desc(), plain.desc(), destination.desc(), &info);

@@ -258,3 +258,39 @@ TEST(EffectTablesPresets, ValueLookupStopsAtBothEndsAndWritesNothingWhenRefused)
 
 } // namespace
 } // namespace veltrane
+
+namespace veltrane {
+namespace {
+
+// The rule every preset row is held to while the tables compile; a row that breaks it
+// stops the build, so here the rule itself is checked value by value.
+TEST(PresetRowCheck, AValueMustHaveItsParametersTypeAndRange) {
+    constexpr PanelRect kAnywhere{0, 0, 10, 10};
+    const ParamDescriptor slider =
+        FloatParam("f", 0.5f, 0.0f, 100.0f, Slider::Continuous, kAnywhere);
+    const ParamDescriptor choice = ChoiceParam("c", 0, kBackgroundLabels, kAnywhere);
+    const ParamDescriptor toggle = BoolParam("b", false, kAnywhere);
+    const ParamDescriptor point = PointParam("p", 0.5f, 0.5f, kAnywhere);
+    struct Case {
+        const ParamDescriptor* param;
+        TypedValue value;
+        bool fits;
+    };
+    const Case cases[] = {
+        {&slider, FloatValue(0.0f), true},      {&slider, FloatValue(1.0f), true},
+        {&slider, FloatValue(1.0001f), false},  {&slider, FloatValue(-0.0001f), false},
+        {&slider, BoolValue(true), false},      {&slider, ChoiceValue(0), false},
+        {&choice, ChoiceValue(2), true},        {&choice, ChoiceValue(3), false},
+        {&choice, ChoiceValue(-1), false},      {&choice, FloatValue(0.0f), false},
+        {&toggle, BoolValue(true), true},       {&toggle, FloatValue(1.0f), false},
+        {&point, PointValue(0.0f, 1.0f), true}, {&point, PointValue(0.5f, 1.5f), false},
+        {&point, FloatValue(0.5f), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(detail::Fits(*c.param, c.value), c.fits)
+            << "type " << static_cast<int>(c.value.type) << " words " << c.value.value.words[0];
+    }
+}
+
+} // namespace
+} // namespace veltrane
