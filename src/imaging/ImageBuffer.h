@@ -10,6 +10,13 @@ namespace veltrane {
 
 class MemoryAllocator;
 
+// Pixel format codes, as FrameDesc carries them. Only kFormatPlain has a layout of its own;
+// the operations tell the other codes apart only by what they take or refuse.
+inline constexpr int32_t kFormatPlain = 0;     // ordinary pixels: B, G, R, A in effect frames
+inline constexpr int32_t kFormatCopyOnly = 1;  // copied like kFormatPlain, never warped
+inline constexpr int32_t kFormatFirstByte = 2; // brightness scales byte 0 alone
+inline constexpr int32_t kFormatNoBorder = 3;  // refused by the border copy
+
 // Row 0 is the row lowest in memory and rowBytes is always positive, whatever the
 // host's row order. Copies of a buffer are field-by-field and made only of views.
 struct ImageBuffer {
@@ -20,7 +27,7 @@ struct ImageBuffer {
     int32_t rowPixels = 0; // rowBytes / bytesPerPixel: the row step in pixels
     int32_t bytesPerPixel = 0;
     bool owned = false;
-    int32_t format = 0;                   // as FrameDesc::format; 0 = B, G, R, A
+    int32_t format = kFormatPlain;        // as FrameDesc::format
     MemoryAllocator* allocator = nullptr; // where owned pixels came from; null = default
 
     ImageBuffer() = default;
