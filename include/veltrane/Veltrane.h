@@ -7,5 +7,7 @@
 #include "veltrane/HostInterfaces.h"
 #include "veltrane/Ids.h"
 #include "veltrane/ParamRecords.h"
+#include "veltrane/PresetRecords.h"
+#include "veltrane/PresetSaver.h"
 #include "veltrane/Unknown.h"
 #include "veltrane/VideoEffect.h"

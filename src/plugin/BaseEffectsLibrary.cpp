@@ -3,6 +3,7 @@
 #include <new>
 
 #include "plugin/FrameProcessor.h"
+#include "presets/CPresetSaver.h"
 
 namespace veltrane {
 
@@ -21,9 +22,8 @@ IFrameProcessor* BaseEffectsLibrary::CreateFrameProcessor() noexcept {
     return new (std::nothrow) FrameProcessor();
 }
 
-// Not built yet: the preset saver arrives with the preset files.
 IPresetSaver* BaseEffectsLibrary::CreatePresetSaver() noexcept {
-    return nullptr;
+    return new (std::nothrow) CPresetSaver();
 }
 
 } // namespace veltrane

@@ -1,0 +1,168 @@
+#include "presets/XmlText.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+namespace veltrane {
+
+namespace {
+
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// Length of a character reference "&#x" + hex digits + ";" at the start of text, or 0.
+size_t CharacterReferenceLength(std::string_view text) {
+    if (text.substr(0, 3) != "&#x") {
+        return 0;
+    }
+    size_t i = 3;
+    while (i < text.size() && IsHexDigit(text[i])) {
+        ++i;
+    }
+    return i > 3 && i < text.size() && text[i] == ';' ? i + 1 : 0;
+}
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+} // namespace
+
+std::string EscapeXmlValue(std::string_view value) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(value.size());
+    for (size_t i = 0; i < value.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(value[i]);
+        // Only a well-formed reference passes unchanged; anything else between "&#x" and
+        // ";" could break the quoting.
+        if (const size_t reference = CharacterReferenceLength(value.substr(i))) {
+            out.append(value.substr(i, reference));
+            i += reference - 1;
+        } else if (c == '&') {
+            out += "&amp;";
+        } else if (c == '<') {
+            out += "&lt;";
+        } else if (c == '>') {
+            out += "&gt;";
+        } else if (c == '"') {
+            out += "&quot;";
+        } else if (c == '\'') {
+            out += "&apos;";
+        } else if (c >= 32 && c <= 126) {
+            out += static_cast<char>(c);
+        } else {
+            out += "&#x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+            out += ';';
+        }
+    }
+    return out;
+}
+
+void AppendXmlAttribute(std::string& out, std::string_view name, std::string_view value) {
+    const char quote = value.find('"') == std::string_view::npos ? '"' : '\'';
+    out += ' ';
+    out += name;
+    out += '=';
+    out += quote;
+    out += EscapeXmlValue(value);
+    out += quote;
+}
+
+std::string NormaliseLineEnds(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r') {
+            out += text[i];
+        } else if (i + 1 == text.size() || text[i + 1] != '\n') {
+            out += '\n';
+        }
+    }
+    return out;
+}
+
+bool ReadXmlFile(const char* path, std::string& text) {
+    text.clear();
+    std::error_code error;
+    // A directory, a pipe or a device is no preset file; a pipe could also wait forever.
+    if (path == nullptr || !std::filesystem::is_regular_file(path, error)) {
+        return false;
+    }
+    File file(std::fopen(path, "rb"));
+    if (!file) {
+        return false;
+    }
+    std::string raw;
+    char chunk[65536];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
+        if (raw.size() + got > kMaxXmlFileBytes) {
+            return false;
+        }
+        raw.append(chunk, got);
+    }
+    if (std::ferror(file.get())) {
+        return false;
+    }
+    text = NormaliseLineEnds(raw);
+    return true;
+}
+
+bool WriteXmlFile(const char* path, std::string_view bytes) {
+    if (path == nullptr) {
+        return false;
+    }
+    std::FILE* file = std::fopen(path, "wb");
+    if (file == nullptr) {
+        return false;
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const bool flushed = std::fflush(file) == 0;
+    const bool closed = std::fclose(file) == 0;
+    return written && flushed && closed;
+}
+
+size_t XmlNestingDepth(std::string_view text, size_t limit) {
+    size_t depth = 0;
+    size_t deepest = 0;
+    for (size_t i = 0; i < text.size() && deepest <= limit; ++i) {
+        if (text[i] != '<' || i + 1 == text.size()) {
+            continue;
+        }
+        const char next = text[i + 1];
+        if (next == '/') {
+            depth -= depth > 0 ? 1 : 0;
+            continue;
+        }
+        if (next == '!' || next == '?') {
+            continue;
+        }
+        // A start tag: find its end outside quotes to tell "<a/>" from "<a>".
+        char quote = 0;
+        size_t end = i + 1;
+        for (; end < text.size(); ++end) {
+            const char c = text[end];
+            if (quote != 0) {
+                quote = c == quote ? 0 : quote;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '>') {
+                break;
+            }
+        }
+        if (end == text.size() || text[end - 1] != '/') {
+            ++depth;
+            deepest = depth > deepest ? depth : deepest;
+        }
+        i = end < text.size() ? end : text.size();
+    }
+    return deepest;
+}
+
+} // namespace veltrane

@@ -1,0 +1,41 @@
+// The byte-level rules of the preset file, independent of the XML library that parses it:
+// how an attribute is quoted and escaped, how a file is read and written, and how deeply a
+// text nests its elements.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace veltrane {
+
+// Line end of every line the module writes, on every platform.
+inline constexpr const char* kXmlLineEnd = "\r\n";
+
+// The value as it stands between the quotes: "&" "<" ">" '"' and "'" as their entities, an
+// existing "&#x" + hex digits + ";" copied unchanged, other bytes 32..126 as themselves,
+// and every byte outside 32..126 as "&#x" + two upper-case hex digits + ";".
+std::string EscapeXmlValue(std::string_view value);
+
+// Appends ` name="value"`, or ` name='value'` when the value holds a double quote.
+void AppendXmlAttribute(std::string& out, std::string_view name, std::string_view value);
+
+// The text with CR LF and lone CR line ends turned into LF, as a file opened as text
+// reads on Windows and as XML asks of a parser.
+std::string NormaliseLineEnds(std::string_view text);
+
+// The file's bytes with CR LF and lone CR line ends turned into LF. False for anything that
+// is not a readable regular file of at most kMaxXmlFileBytes.
+inline constexpr size_t kMaxXmlFileBytes = 16u << 20;
+bool ReadXmlFile(const char* path, std::string& text);
+
+// Creates or truncates the file and writes the bytes. False when the file cannot be
+// created or a byte of it cannot be written (a full disk included).
+bool WriteXmlFile(const char* path, std::string_view bytes);
+
+// How deeply start tags nest in text, counted no further than `limit` + 1. The count is
+// rough (it does not parse) and only ever too high, never too low: it guards a recursive
+// parser against a document nested deeper than any preset file could be.
+size_t XmlNestingDepth(std::string_view text, size_t limit);
+
+} // namespace veltrane

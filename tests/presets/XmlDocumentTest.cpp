@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <string>
+
+#include "presets/XmlDocument.h"
+#include "presets/XmlText.h"
+
+namespace veltrane {
+namespace {
+
+TEST(XmlText, EscapesEveryByteTheWayTheFileFormSays) {
+    struct Case {
+        std::string value;
+        const char* written;
+    } cases[] = {
+        {"plain text 0-9 ~", "plain text 0-9 ~"},
+        {"&<>\"'", "&amp;&lt;&gt;&quot;&apos;"},
+        {"\xB7\xAD\xD7\xAA", "&#xB7;&#xAD;&#xD7;&#xAA;"}, // GB2312 "翻转"
+        {std::string("\x01\t\n\x7F\xFF", 5), "&#x01;&#x09;&#x0A;&#x7F;&#xFF;"},
+        {std::string("a\0b", 3), "a&#x00;b"},
+        {"&#xB7;&#x4e2d;", "&#xB7;&#x4e2d;"}, // existing references pass unchanged
+        {"&#x;&#xZZ;&#x41", "&amp;#x;&amp;#xZZ;&amp;#x41"},
+        {"&#x\"q\";", "&amp;#x&quot;q&quot;;"}, // not a reference: nothing escapes
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(EscapeXmlValue(c.value), c.written) << c.value;
+    }
+}
+
+TEST(XmlText, QuotesWithApostrophesOnlyWhenTheValueHoldsADoubleQuote) {
+    std::string out;
+    AppendXmlAttribute(out, "a", "x'y");
+    AppendXmlAttribute(out, "b", "x\"y");
+    EXPECT_EQ(out, " a=\"x&apos;y\" b='x&quot;y'");
+}
+
+TEST(XmlText, NestingDepthIsNeverBelowTheTruth) {
+    struct Case {
+        const char* text;
+        size_t depth;
+    } cases[] = {
+        {"<a><b/><c x='>'><d></d></c></a>", 3},
+        {"<?xml version='1.0'?><!-- <x><y> --><a/>", 2}, // a comment may count, never hide
+        {"<a></a><b></b>", 1},
+        {"</a></a><b>", 1},
+        {"<a x=\"unterminated", 1},
+        {"", 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(XmlNestingDepth(c.text, 100), c.depth) << c.text;
+    }
+    EXPECT_EQ(XmlNestingDepth("<a><a><a><a><a>", 2), 3u); // stops counting past the limit
+}
+
+TEST(XmlText, LineEndsBecomeLineFeeds) {
+    EXPECT_EQ(NormaliseLineEnds("a\r\nb\rc\n\r\r\n"), "a\nb\nc\n\n\n");
+}
+
+TEST(XmlDocument, PrintsInTheFileFormWhereTinyXmlWouldNot) {
+    XmlDocument document;
+    ASSERT_TRUE(document.Parse("<?xml version=\"1.0\"  standalone='no' >\n<!-- c -->\n"
+                               "<Root>\n</Root>"));
+    XmlElement root = document.FirstChildElement("Root");
+    root.SetAttribute("Name", "\xB7\xAD");
+    XmlElement child = root.AppendElement("child");
+    child.SetAttribute("f", 0.6);
+    child.SetAttribute("i", -12);
+    EXPECT_EQ(document.Print(), "<?xml version=\"1.0\" standalone=\"no\" ?>\r\n"
+                                "<!-- c -->\r\n"
+                                "<Root Name=\"&#xB7;&#xAD;\">\r\n"
+                                "    <child f=\"0.600000\" i=\"-12\" />\r\n"
+                                "</Root>\r\n");
+
+    // TinyXML's own printer, for comparison: LF line ends, raw bytes above 126 and a
+    // double as "%g". This is why the document prints itself.
+    TiXmlDocument tiny;
+    tiny.Parse("<Root/>", nullptr, TIXML_ENCODING_LEGACY);
+    tiny.FirstChildElement("Root")->SetAttribute("Name", "\xB7\xAD");
+    tiny.FirstChildElement("Root")->SetDoubleAttribute("f", 0.6);
+    TiXmlPrinter printer;
+    tiny.Accept(&printer);
+    EXPECT_EQ(std::string(printer.CStr()), "<Root Name=\"\xB7\xAD\" f=\"0.6\" />\n");
+}
+
+TEST(XmlDocument, RefusesBrokenAndTooDeepDocumentsWhole) {
+    std::string deep;
+    for (size_t i = 0; i <= XmlDocument::kMaxDepth; ++i) {
+        deep += "<a>";
+    }
+    std::string deepClosed = deep;
+    for (size_t i = 0; i <= XmlDocument::kMaxDepth; ++i) {
+        deepClosed += "</a>";
+    }
+    for (const std::string& text :
+         {std::string("<a><b></a>"), std::string("<a>"), deep, deepClosed, std::string("")}) {
+        XmlDocument document;
+        EXPECT_FALSE(document.Parse(text.c_str())) << text.substr(0, 20);
+        EXPECT_FALSE(document.FirstChildElement("a")) << text.substr(0, 20);
+        EXPECT_EQ(document.Print(), "");
+    }
+    XmlDocument document;
+    EXPECT_TRUE(document.Parse(deepClosed.substr(3, deepClosed.size() - 7).c_str()));
+}
+
+TEST(XmlDocument, ReadsAttributesAsTextIntegersAndDoubles) {
+    XmlDocument document;
+    ASSERT_TRUE(document.Parse("<r><e t='7x' d='2.5e1' s='&#xB7;'/><f/></r>"));
+    const XmlElement e = document.FirstChildElement("r").FirstChildElement("e");
+    EXPECT_EQ(e.IntAttribute("t"), 7);
+    EXPECT_EQ(e.DoubleAttribute("d"), 25.0);
+    EXPECT_STREQ(e.Attribute("s"), "\xB7");
+    EXPECT_EQ(e.Attribute("missing"), nullptr);
+    EXPECT_EQ(e.IntAttribute("missing"), 0);
+    EXPECT_TRUE(e.NextSiblingElement());
+    EXPECT_FALSE(e.NextSiblingElement().NextSiblingElement());
+    EXPECT_FALSE(XmlElement().FirstChildElement("x"));
+}
+
+} // namespace
+} // namespace veltrane
