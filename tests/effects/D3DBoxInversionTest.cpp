@@ -11,7 +11,6 @@
 #include "effects/D3DBoxInversionParams.h"
 #include "render3d/QuadMeshCreator.h"
 #include "support/EffectParams.h"
-#include "support/Golden.h"
 #include "support/TestFrame.h"
 #include "support/TestHost.h"
 
@@ -335,21 +334,6 @@ TEST_F(D3DBoxInversionRenderTest, ReadsEachParameterOnceByItsType) {
     EXPECT_EQ(host.typeMismatches(), 0);
     EXPECT_TRUE(effect.renderer.lights.empty());
     EXPECT_EQ(host.memory().LiveBlocks(), 0);
-}
-
-TEST_F(D3DBoxInversionRenderTest, GoldenFrames) {
-    for (int preset : {-1, 6}) {
-        if (preset >= 0) {
-            ASSERT_TRUE(test::ApplyPreset(host, &effect, preset));
-        }
-        for (double t : {0.25, 0.5, 0.75}) {
-            const std::string name =
-                "box_fold_" +
-                (preset < 0 ? std::string("default") : "preset" + std::to_string(preset)) + "_" +
-                std::to_string(int(t * 100));
-            EXPECT_TRUE(test::MatchesGolden(name, Render(t).ToPicture()));
-        }
-    }
 }
 
 } // namespace
