@@ -27,27 +27,57 @@ constexpr auto kParams = std::to_array<ParamDescriptor>({
 constexpr std::size_t K = kParams.size();
 static_assert(K == D3DJalousieParam::Count);
 
-// Rows marked kUntuned hold the descriptor defaults until they are tuned together with
-// the effect's render.
-constexpr PresetRow<K> kUntuned = DefaultPreset(kParams);
-
-// Entry 1 is the one preset name in GB2312 rather than English.
+// "Bottom To Top" and "Metal Blinds" are given. Slat 0 is the top (or left) one, so
+// without reverse the wave of turning slats runs down (or right) across the frame, and
+// each slat's lower edge swings up towards the eye and over its top: the given "Bottom To
+// Top" is that motion. Reverse plays a row backwards, so "Top To Bottom" is "Bottom To
+// Top" reversed, and every left/right or up/down pair below is one row and its reversal.
 constexpr auto kPresetList = std::to_array<NamedPreset<K>>({
     {"Bottom To Top",
      MakePreset<K>(FloatValue(0.695f), FloatValue(0.30500004f), FloatValue(0.0f), ChoiceValue(0),
                    BoolValue(false), FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(0))},
-    {"\xB7\xAD\xD7\xAA", kUntuned}, // 翻转 (flip)
-    {"Left To Right", kUntuned},
+    // 翻转 (flip): the whole picture as one panel flips over its horizontal centre line
+    // against transparent black, darkening as it stands edge-on.
+    {"\xB7\xAD\xD7\xAA",
+     MakePreset<K>(FloatValue(0.5f), FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(0),
+                   BoolValue(false), FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(2))},
+    // Nine vertical slats in strict turn, the wave running from the left edge to the right.
+    {"Left To Right",
+     MakePreset<K>(FloatValue(0.695f), FloatValue(0.30500004f), FloatValue(0.0f), ChoiceValue(1),
+                   BoolValue(false), FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(0))},
     {"Metal Blinds",
      MakePreset<K>(FloatValue(0.5f), FloatValue(0.655f), FloatValue(0.5f), ChoiceValue(0),
                    BoolValue(false), FloatValue(0.44500002f), FloatValue(0.775f), ChoiceValue(0))},
-    {"Revolving Shimmer", kUntuned},
-    {"Right To Left", kUntuned},
-    {"Ripple Down", kUntuned},
-    {"Ripple Left", kUntuned},
-    {"Ripple Right", kUntuned},
-    {"Ripple Up", kUntuned},
-    {"Top To Bottom", kUntuned},
+    // Twelve vertical slats turning almost together under a glow that swells and fades.
+    {"Revolving Shimmer",
+     MakePreset<K>(FloatValue(0.3f), FloatValue(0.38f), FloatValue(0.8f), ChoiceValue(1),
+                   BoolValue(false), FloatValue(0.6f), FloatValue(0.9f), ChoiceValue(0))},
+    // "Left To Right" reversed: the wave runs from the right edge to the left.
+    {"Right To Left",
+     MakePreset<K>(FloatValue(0.695f), FloatValue(0.30500004f), FloatValue(0.0f), ChoiceValue(1),
+                   BoolValue(true), FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(0))},
+    // Thirty thin slats under low light; a dark ripple some six slats wide runs down the
+    // frame.
+    {"Ripple Down",
+     MakePreset<K>(FloatValue(0.8f), FloatValue(1.0f), FloatValue(0.7f), ChoiceValue(0),
+                   BoolValue(false), FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(0))},
+    // Thirty thin vertical slats; the wave runs from the right edge to the left.
+    {"Ripple Left",
+     MakePreset<K>(FloatValue(0.8f), FloatValue(1.0f), FloatValue(0.7f), ChoiceValue(1),
+                   BoolValue(true), FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(0))},
+    // The same wave from the left edge to the right.
+    {"Ripple Right",
+     MakePreset<K>(FloatValue(0.8f), FloatValue(1.0f), FloatValue(0.7f), ChoiceValue(1),
+                   BoolValue(false), FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(0))},
+    // Thirty thin slats; the wave runs up the frame.
+    {"Ripple Up",
+     MakePreset<K>(FloatValue(0.8f), FloatValue(1.0f), FloatValue(0.7f), ChoiceValue(0),
+                   BoolValue(true), FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(0))},
+    // "Bottom To Top" reversed: the wave runs up the frame, each slat's upper edge swinging
+    // down towards the eye.
+    {"Top To Bottom",
+     MakePreset<K>(FloatValue(0.695f), FloatValue(0.30500004f), FloatValue(0.0f), ChoiceValue(0),
+                   BoolValue(true), FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(0))},
 });
 
 constexpr auto kPresets = MakePresetTable(kParams, kPresetList);

@@ -9,12 +9,16 @@
 #include "effects/D3DCombParams.h"
 #include "effects/D3DFlyAwayParams.h"
 #include "effects/D3DHalfRotateParams.h"
+#include "effects/D3DJalousie.h"
 #include "effects/D3DJalousieParams.h"
 #include "effects/D3DLayersParams.h"
+#include "effects/D3DMNJalousie.h"
 #include "effects/D3DMNJalousieParams.h"
 #include "effects/D3DPageCurlParams.h"
+#include "effects/D3DRings.h"
 #include "effects/D3DRingsParams.h"
 #include "effects/D3DSpiralJellyParams.h"
+#include "effects/D3DTwist.h"
 #include "effects/D3DTwistParams.h"
 #include "effects/D3DWave.h"
 #include "effects/D3DWaveParams.h"
@@ -32,14 +36,14 @@ constexpr std::array<EffectEntry, 13> kRegistry = {{
     {&kD3DCombDescription, nullptr},
     {&kD3DHalfRotateDescription, nullptr},
     {&kD3DFlyAwayDescription, nullptr},
-    {&kD3DMNJalousieDescription, nullptr},
-    {&kD3DJalousieDescription, nullptr},
+    {&kD3DMNJalousieDescription, &Make<D3DMNJalousie>},
+    {&kD3DJalousieDescription, &Make<D3DJalousie>},
     {&kD3DWaveDescription, &Make<D3DWave>},
     {&kD3DPageCurlDescription, nullptr},
     {&kD3DLayersDescription, nullptr},
-    {&kD3DRingsDescription, nullptr},
+    {&kD3DRingsDescription, &Make<D3DRings>},
     {&kD3DSpiralJellyDescription, nullptr},
-    {&kD3DTwistDescription, nullptr},
+    {&kD3DTwistDescription, &Make<D3DTwist>},
 }};
 
 } // namespace

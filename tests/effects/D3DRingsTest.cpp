@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "effects/D3DMNJalousie.h"
+#include "effects/D3DMNJalousieParams.h"
+#include "effects/D3DRings.h"
+#include "effects/D3DRingsParams.h"
+#include "support/EffectParams.h"
+#include "support/FrameCompare.h"
+#include "support/TestFrame.h"
+#include "support/TestHost.h"
+
+namespace veltrane {
+namespace {
+
+using P = D3DRingsParam;
+
+class D3DRingsRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::FillRamps(outgoing, 1);
+        test::FillRamps(incoming, 9);
+        test::SetDefaults(host, &effect);
+    }
+
+    bool Render(IVideoEffect& which, double progress, test::TestFrame& destination) {
+        RenderInfo info{0, 0, progress};
+        return which.Render(&host, outgoing.desc(), incoming.desc(), destination.desc(), &info);
+    }
+
+    D3DRings effect;
+    test::TestHost host;
+    test::TestFrame outgoing{64, 48};
+    test::TestFrame incoming{64, 48};
+};
+
+TEST_F(D3DRingsRenderTest, TheOuterRingTurnsFirstAndLandsUprightInPlace) {
+    // Two rings (a 3 x 3 grid) strictly one after the other, no sway: at t = 0.5 the
+    // border ring has made its half turn about the frame's centre line and shows the
+    // other picture where it belongs; the centre cell has not moved. Reverse: host
+    // progress 0.5 is the same moment with the pictures exchanged.
+    host.SetFloat(P::Frames, 0.1f); // 2.4 -> 2 rings
+    host.SetFloat(P::Cohesion, 0.0f);
+    host.SetFloat(P::Depth, 0.0f);
+    host.SetFloat(P::Shading, 0.0f);
+    host.SetChoice(P::Background, 2);
+    // Cell edges fall on columns 21, 42 and rows 16, 31.
+    const test::Region border[] = {
+        {1, 1, 63, 13}, {1, 35, 63, 47}, {1, 1, 18, 47}, {46, 1, 63, 47}};
+    const test::Region centre{25, 19, 39, 28};
+    for (const int rotation : {0, 1}) {
+        for (const bool reverse : {false, true}) {
+            host.SetChoice(P::Rotation, rotation);
+            host.SetBool(P::Reverse, reverse);
+            test::TestFrame destination(64, 48);
+            ASSERT_TRUE(Render(effect, 0.5, destination));
+            const test::TestFrame& arrived = reverse ? outgoing : incoming;
+            const test::TestFrame& left = reverse ? incoming : outgoing;
+            const std::string label =
+                "rotation " + std::to_string(rotation) + (reverse ? " reversed" : "");
+            for (const test::Region& region : border) {
+                EXPECT_LT(test::MeanDifference(destination, arrived, region), 1.0) << label;
+            }
+            EXPECT_LT(test::MeanDifference(destination, left, centre), 1.0) << label;
+            EXPECT_GT(test::MeanDifference(destination, arrived, centre), 20.0) << label;
+        }
+    }
+}
+
+// Opaque pixels of one column: the height of the picture there.
+int CoveredRows(const test::TestFrame& frame, int x) {
+    return frame.height() - test::CountPixels(frame, {x, 0, x + 1, frame.height()}, 0u);
+}
+
+TEST_F(D3DRingsRenderTest, SharesTheLouverGridsCameraWithTheTiltMirrored) {
+    // Halfway, at half sway, a tilt point x = 1 turns the louver grid's right side towards
+    // the eye (taller on screen) and the rotating frames' right side away; x = 0 the other
+    // way round. Every piece lies flat at that moment in both set-ups.
+    D3DMNJalousie grid;
+    test::TestHost gridHost;
+    test::SetDefaults(gridHost, &grid);
+    gridHost.SetFloat(D3DMNJalousieParam::Columns, 0.06f); // 2 columns, 1 row
+    gridHost.SetFloat(D3DMNJalousieParam::Rows, 0.0f);
+    gridHost.SetFloat(D3DMNJalousieParam::Cohesion, 0.0f);
+    gridHost.SetFloat(D3DMNJalousieParam::Depth, 0.5f);
+    gridHost.SetChoice(D3DMNJalousieParam::Background, 2);
+
+    host.SetFloat(P::Frames, 0.1f); // 2 rings
+    host.SetFloat(P::Cohesion, 0.0f);
+    host.SetFloat(P::Depth, 0.5f);
+    host.SetChoice(P::Background, 2);
+
+    for (const float x : {0.0f, 1.0f}) {
+        gridHost.SetPoint(D3DMNJalousieParam::Tilt, x, 0.5f);
+        host.SetPoint(P::Tilt, x, 0.5f);
+        test::TestFrame gridFrame(64, 48);
+        RenderInfo info{0, 0, 0.5};
+        ASSERT_TRUE(
+            grid.Render(&gridHost, outgoing.desc(), incoming.desc(), gridFrame.desc(), &info));
+        test::TestFrame ringsFrame(64, 48);
+        ASSERT_TRUE(Render(effect, 0.5, ringsFrame));
+
+        const bool gridRightNearer = CoveredRows(gridFrame, 40) > CoveredRows(gridFrame, 23);
+        const bool ringsRightNearer = CoveredRows(ringsFrame, 40) > CoveredRows(ringsFrame, 23);
+        EXPECT_EQ(gridRightNearer, x == 1.0f) << "x " << x;
+        EXPECT_EQ(ringsRightNearer, x == 0.0f) << "x " << x;
+    }
+}
+
+} // namespace
+} // namespace veltrane
