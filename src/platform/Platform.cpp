@@ -2,6 +2,9 @@
 
 #include <dlfcn.h>
 
+#include <filesystem>
+#include <string>
+
 namespace veltrane::platform {
 
 // On Linux the module handle is the file's load base: stable for the life of the
@@ -15,8 +18,16 @@ HINSTANCE ModuleHandleFromAddress(const void* address) {
 }
 
 const char* ModuleFileName(HINSTANCE module) {
+    if (module == nullptr) {
+        // As on Windows, no module means the program itself.
+        static const std::string program = [] {
+            std::error_code error;
+            return std::filesystem::read_symlink("/proc/self/exe", error).string();
+        }();
+        return program.c_str();
+    }
     Dl_info info{};
-    if (module == nullptr || dladdr(module, &info) == 0 || info.dli_fname == nullptr) {
+    if (dladdr(module, &info) == 0 || info.dli_fname == nullptr) {
         return "";
     }
     return info.dli_fname;

@@ -7,7 +7,9 @@ namespace veltrane {
 
 class D3DVeltrane : public BaseEffectsLibrary {
 public:
-    D3DVeltrane() = default;
+    // The first library of the process sets up the services object; later ones find it
+    // set up and leave it as it is.
+    D3DVeltrane();
 
     const char* GetName() noexcept override;
     // Indexes 0..12 in the alphabetical order of the display names; null otherwise.

@@ -1,0 +1,105 @@
+#include "services/PluginServices.h"
+
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+#include "services/RegistryStrings.h"
+
+namespace veltrane {
+
+using namespace platform;
+
+constinit PluginServices g_pluginServices;
+
+PluginServices* GetPluginServices() {
+    return &g_pluginServices;
+}
+
+namespace {
+
+// Copies at most size - 1 characters and always terminates; null copies as "".
+void CopyText(char* to, size_t size, const char* from) {
+    std::snprintf(to, size, "%s", from != nullptr ? from : "");
+}
+
+// Libraries may be created on several host threads at once; only one of them sets the
+// object up.
+std::mutex g_initializeLock;
+
+} // namespace
+
+void CutToDirectory(char* fileName) {
+    for (size_t i = std::strlen(fileName); i-- > 1;) {
+        if (fileName[i] == '/' || fileName[i] == '\\') {
+            fileName[i + 1] = '\0';
+            return;
+        }
+    }
+}
+
+HRESULT PluginServices::QueryInterface(const IID&, void**) noexcept {
+    return E_FAIL;
+}
+
+bool PluginServices::Initialize(HINSTANCE module, const char* helpFileName, const char* title,
+                                float productVersion) noexcept {
+    std::lock_guard<std::mutex> lock(g_initializeLock);
+    if (initialized_) {
+        return false;
+    }
+    initialized_ = true;
+    moduleHandle = module;
+
+    GetModuleFileNameA(module, moduleDirectory, kPathSize);
+    CutToDirectory(moduleDirectory);
+    // The process's current directory is left alone: it belongs to the host, whose
+    // relative paths would otherwise land in the module's folder. Everything below is
+    // found by its full path.
+
+    char resourcePath[kPathSize + 16];
+    std::snprintf(resourcePath, sizeof resourcePath, "%s%s", moduleDirectory, kResourceModuleName);
+    resourceModule = LoadLibraryA(resourcePath);
+    linkBitmap = resourceModule != nullptr
+                     ? LoadBitmapA(resourceModule, MAKEINTRESOURCEA(kLinkBitmapId))
+                     : nullptr;
+
+    knobsDragVertical = false;
+    char keyPath[64];
+    std::snprintf(keyPath, sizeof keyPath, "Software\\Quorvel\\%s", kPreferenceSubkey);
+    char text[kRegistryTextSize];
+    if (ReadRegistryString(keyPath, kKnobsDragVerticalValue, text)) {
+        knobsDragVertical = text[0] == 'y';
+    }
+
+    // The window extra bytes hold the button's record: a whole pointer, 8 bytes where
+    // pointers are.
+    WNDCLASSA buttonClass{};
+    buttonClass.style = CS_HREDRAW | CS_VREDRAW;
+    buttonClass.lpfnWndProc = BitButtonWndProc;
+    buttonClass.cbClsExtra = 0;
+    buttonClass.cbWndExtra = sizeof(BitButtonState*);
+    buttonClass.hInstance = resourceModule;
+    buttonClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    buttonClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    buttonClass.lpszClassName = kBitButtonClass;
+    RegisterClassA(&buttonClass);
+
+    CopyText(helpFile, sizeof helpFile, helpFileName);
+    CopyText(productTitle, sizeof productTitle, title);
+    version = productVersion;
+    return true;
+}
+
+int PluginServices::OpenHelp(HWND owner, int topic) noexcept {
+    char path[kPathSize];
+    const int length = std::snprintf(path, sizeof path, "%s%s", moduleDirectory, helpFile);
+    // A path cut to fit would name some other file; nothing is opened instead.
+    if (length < 0 || length >= kPathSize) {
+        return 0;
+    }
+    HWND viewer = HtmlHelpA(owner, path, HH_HELP_CONTEXT, static_cast<UINT_PTR>(topic));
+    return static_cast<int>(reinterpret_cast<intptr_t>(viewer));
+}
+
+} // namespace veltrane

@@ -1,0 +1,253 @@
+// The services object: its module directory, resource module, registry preference, help
+// and its answers to the counting calls.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "services/PluginServices.h"
+#include "services/RegistryStrings.h"
+#include "support/RegistryFolders.h"
+#include "support/ScriptedUserInterface.h"
+
+namespace {
+
+using namespace veltrane;
+using namespace veltrane::platform;
+using veltrane::test::RegistryFolders;
+using veltrane::test::ScriptedUserInterface;
+namespace fs = std::filesystem;
+
+constexpr const char* kKeyPath = "Software\\Quorvel\\Common";
+
+void StoreValue(HKEY hive, const std::string& bytes, DWORD type = REG_SZ) {
+    HKEY key = nullptr;
+    ASSERT_EQ(
+        RegCreateKeyExA(hive, kKeyPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+        ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExA(key, "Knobs Drag Vertical", 0, type,
+                             reinterpret_cast<const BYTE*>(bytes.data()),
+                             static_cast<DWORD>(bytes.size())),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+}
+
+std::string CurrentDirectory() {
+    char buffer[PATH_MAX];
+    return getcwd(buffer, sizeof buffer) != nullptr ? buffer : "";
+}
+
+TEST(PluginServicesTest, DirectoryIsCutAfterTheLastSeparatorOfEitherKind) {
+    struct Case {
+        const char* file;
+        const char* directory;
+    };
+    const Case cases[] = {
+        {"C:\\Plug-ins\\x.dll", "C:\\Plug-ins\\"},
+        {"/usr/lib/veltrane/x.so", "/usr/lib/veltrane/"},
+        {"C:/Plug-ins/x.dll", "C:/Plug-ins/"},
+        {"C:\\mixed/dir\\x.dll", "C:\\mixed/dir\\"},
+        {"C:\\a/x.dll", "C:\\a/"},
+        {"x.dll", "x.dll"}, // no separator: the whole name stays
+        {"/x.so", "/x.so"}, // the scan stops at the second character
+        {"\\x.dll", "\\x.dll"},
+        {"ab/", "ab/"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        char name[kPathSize];
+        std::snprintf(name, sizeof name, "%s", c.file);
+        CutToDirectory(name);
+        EXPECT_STREQ(name, c.directory) << c.file;
+    }
+}
+
+TEST(PluginServicesTest, InitializeFindsTheModuleAndItsResources) {
+    RegistryFolders registry;
+    const std::string before = CurrentDirectory();
+    PluginServices services;
+    // A null module names the program itself: the test program lies in the build folder
+    // beside the resource module the build makes.
+    ASSERT_TRUE(services.Initialize(nullptr, "help.chm", "Title", 1.0f));
+    const fs::path program = fs::read_symlink("/proc/self/exe");
+    EXPECT_EQ(std::string(services.moduleDirectory), program.parent_path().string() + "/");
+    ASSERT_NE(services.resourceModule, nullptr);
+    ASSERT_NE(services.linkBitmap, nullptr);
+    BITMAP strip{};
+    ASSERT_EQ(GetObjectA(services.linkBitmap, sizeof strip, &strip), int(sizeof strip));
+    EXPECT_EQ(strip.bmWidth, 120);
+    EXPECT_EQ(strip.bmHeight, 90);
+    EXPECT_STREQ(services.helpFile, "help.chm");
+    EXPECT_STREQ(services.productTitle, "Title");
+    EXPECT_EQ(services.version, 1.0f);
+    // The host's current directory is the host's.
+    EXPECT_EQ(CurrentDirectory(), before);
+}
+
+TEST(PluginServicesTest, ASecondInitializeChangesNothing) {
+    RegistryFolders registry;
+    PluginServices services;
+    ASSERT_TRUE(services.Initialize(nullptr, "first.chm", "First", 2.5f));
+    StoreValue(HKEY_CURRENT_USER, std::string("yes", 4));
+    EXPECT_FALSE(services.Initialize(nullptr, "second.chm", "Second", 3.0f));
+    EXPECT_STREQ(services.helpFile, "first.chm");
+    EXPECT_STREQ(services.productTitle, "First");
+    EXPECT_EQ(services.version, 2.5f);
+    EXPECT_FALSE(services.GetKnobsDragVertical()); // not read again
+}
+
+TEST(PluginServicesTest, WithoutTheResourceModuleInitializeStillSucceeds) {
+    RegistryFolders registry;
+    ScriptedUserInterface ui;
+    // The C library's folder holds no resources.dll.
+    const HINSTANCE libc = ModuleHandleFromAddress(reinterpret_cast<const void*>(&std::fflush));
+    ASSERT_NE(libc, nullptr);
+    PluginServices services;
+    ASSERT_TRUE(services.Initialize(libc, "h.chm", "T", 1.0f));
+    EXPECT_NE(std::string(services.moduleDirectory), "");
+    EXPECT_EQ(services.resourceModule, nullptr);
+    EXPECT_EQ(services.linkBitmap, nullptr);
+    services.ShowAbout(nullptr);
+    EXPECT_EQ(ui.modalDialogs, 0); // no box can be made
+}
+
+TEST(PluginServicesTest, KnobPreferenceFromTheRegistry) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> user;
+        std::optional<std::string> machine;
+        bool expected;
+    };
+    const std::string tooLong(2000, 'y'); // more than the 1,024-byte read takes
+    const Case cases[] = {
+        {"yes", std::string("yes", 4), std::nullopt, true},
+        {"no", std::string("no", 3), std::nullopt, false},
+        {"capital Yes", std::string("Yes", 4), std::nullopt, false},
+        {"y without NUL", std::string("y"), std::nullopt, true},
+        {"missing everywhere", std::nullopt, std::nullopt, false},
+        {"machine when user missing", std::nullopt, std::string("yes", 4), true},
+        {"user wins over machine", std::string("no", 3), std::string("yes", 4), false},
+        {"empty user value wins", std::string(), std::string("yes", 4), false},
+        {"user too long for the read", tooLong, std::string("no", 3), false},
+        {"user too long, machine yes", tooLong, std::string("yes", 4), true},
+    };
+    for (const Case& c : cases) {
+        RegistryFolders registry;
+        if (c.user) {
+            StoreValue(HKEY_CURRENT_USER, *c.user);
+        }
+        if (c.machine) {
+            StoreValue(HKEY_LOCAL_MACHINE, *c.machine);
+        }
+        PluginServices services;
+        ASSERT_TRUE(services.Initialize(nullptr, "h.chm", "T", 1.0f));
+        EXPECT_EQ(services.GetKnobsDragVertical(), c.expected) << c.what;
+    }
+}
+
+// A damaged store under the user reads as missing, so the machine's value is used.
+TEST(PluginServicesTest, DamagedUserValueFallsBackToTheMachine) {
+    RegistryFolders registry;
+    StoreValue(HKEY_CURRENT_USER, std::string("no", 3));
+    StoreValue(HKEY_LOCAL_MACHINE, std::string("yes", 4));
+    for (const auto& entry : fs::recursive_directory_iterator(registry.user())) {
+        if (entry.is_regular_file()) {
+            std::ofstream(entry.path(), std::ios::binary | std::ios::trunc) << "VLTREG1\ngarbage";
+        }
+    }
+    PluginServices services;
+    ASSERT_TRUE(services.Initialize(nullptr, "h.chm", "T", 1.0f));
+    EXPECT_TRUE(services.GetKnobsDragVertical());
+}
+
+TEST(PluginServicesTest, RegistryStringsReadAsText) {
+    RegistryFolders registry;
+    char out[kRegistryTextSize];
+
+    EXPECT_FALSE(ReadRegistryString(kKeyPath, "Knobs Drag Vertical", out));
+
+    ASSERT_TRUE(WriteRegistryString("yes", "Knobs Drag Vertical", "Common"));
+    ASSERT_TRUE(ReadRegistryString(kKeyPath, "Knobs Drag Vertical", out));
+    EXPECT_STREQ(out, "yes");
+
+    // Text ends at the first NUL, whatever the value's type.
+    StoreValue(HKEY_CURRENT_USER, std::string("ab\0cd", 5), 3 /* binary */);
+    ASSERT_TRUE(ReadRegistryString(kKeyPath, "Knobs Drag Vertical", out));
+    EXPECT_STREQ(out, "ab");
+
+    // 1,024 bytes without a NUL give 1,023 characters.
+    StoreValue(HKEY_CURRENT_USER, std::string(1024, 'q'));
+    ASSERT_TRUE(ReadRegistryString(kKeyPath, "Knobs Drag Vertical", out));
+    EXPECT_EQ(std::string(out), std::string(1023, 'q'));
+}
+
+TEST(PluginServicesTest, NotCountedAndNotQueryable) {
+    PluginServices services;
+    IPluginServices& boundary = services;
+    void* out = reinterpret_cast<void*>(0x1234);
+    EXPECT_EQ(boundary.QueryInterface(IID_IUnknown, &out), E_FAIL);
+    EXPECT_EQ(out, reinterpret_cast<void*>(0x1234)); // not written
+    EXPECT_EQ(boundary.QueryInterface(IID_IUnknown, nullptr), E_FAIL);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(boundary.AddRef(), 2u);
+        EXPECT_EQ(boundary.Release(), 1u);
+        EXPECT_EQ(boundary.Release(), 1u);
+    }
+}
+
+TEST(PluginServicesTest, GlobalObjectIsAlwaysThere) {
+    ASSERT_NE(GetPluginServices(), nullptr);
+    EXPECT_EQ(GetPluginServices(), &g_pluginServices);
+}
+
+// Help opens the page that the help project maps to the topic, through the user interface.
+class OpenHelpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/veltrane-help-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+        fs::create_directory(folder_ / "Help.chm");
+        std::ofstream(folder_ / "Help.chm" / "Help.hhp")
+            << "[OPTIONS]\nCompiled file=Help.chm\n\n[MAP]\n#define IDH_ABOUT 300\n"
+               "#define IDH_OTHER 7\n\n[ALIAS]\nIDH_ABOUT=about.html\nIDH_OTHER = other.html\n";
+        std::ofstream(folder_ / "Help.chm" / "about.html") << "<html></html>";
+        ASSERT_TRUE(services_.Initialize(nullptr, "Help.chm", "T", 1.0f));
+        std::snprintf(services_.moduleDirectory, kPathSize, "%s/", folder_.c_str());
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    fs::path folder_;
+    PluginServices services_;
+    RegistryFolders registry_;
+    ScriptedUserInterface ui_;
+};
+
+TEST_F(OpenHelpTest, TopicOpensItsPage) {
+    const std::string before = CurrentDirectory();
+    EXPECT_NE(services_.OpenHelp(nullptr, 300), 0);
+    ASSERT_EQ(ui_.helpPages.size(), 1u);
+    EXPECT_EQ(ui_.helpPages[0].page, (folder_ / "Help.chm" / "about.html").string());
+    EXPECT_EQ(CurrentDirectory(), before);
+}
+
+TEST_F(OpenHelpTest, UnknownTopicsAndMissingPagesOpenNothing) {
+    EXPECT_EQ(services_.OpenHelp(nullptr, 301), 0); // not in the map
+    EXPECT_EQ(services_.OpenHelp(nullptr, 7), 0);   // mapped to a page that is not there
+    EXPECT_EQ(services_.OpenHelp(nullptr, -1), 0);
+    EXPECT_TRUE(ui_.helpPages.empty());
+}
+
+TEST_F(OpenHelpTest, AJoinedPathTooLongOpensNothing) {
+    std::string directory = "/" + std::string(250, 'd') + "/";
+    std::snprintf(services_.moduleDirectory, kPathSize, "%s", directory.c_str());
+    EXPECT_EQ(services_.OpenHelp(nullptr, 300), 0);
+    EXPECT_TRUE(ui_.helpPages.empty());
+}
+
+} // namespace
