@@ -1,5 +1,6 @@
 #include "imaging/ImageOps.h"
 
+#include "imaging/kernels/ColourMap.h"
 #include "imaging/kernels/Copy.h"
 #include "imaging/kernels/CopyReplicateBorder.h"
 #include "imaging/kernels/IppStatus.h"
@@ -24,7 +25,7 @@ IppiSize Overlap(const ImageBuffer& a, const ImageBuffer& b) {
 }
 
 bool IsCopyableFormat(int format) {
-    return format == 0 || format == 1;
+    return format == kFormatPlain || format == kFormatCopyOnly;
 }
 
 // Start of pixel (x, y); a null image stays null so that the kernel reports it.
@@ -92,7 +93,7 @@ bool ImageOps::CopyRect(const ImageBuffer* src, int srcX, int srcY, int width, i
 }
 
 bool ImageOps::ReplicateBorder(const ImageBuffer* src, ImageBuffer* dst, int borderX, int borderY) {
-    if (src == nullptr || dst == nullptr || src->format == 3) {
+    if (src == nullptr || dst == nullptr || src->format == kFormatNoBorder) {
         return false;
     }
     const bool fourBytes = src->bytesPerPixel == 4 && dst->bytesPerPixel == 4;
@@ -225,10 +226,18 @@ bool ImageOps::ReverseBytes(const ImageBuffer* src, ImageBuffer* dst) {
 
 bool ImageOps::SwapByteOrder(const ImageBuffer* src, ImageBuffer* dst) {
     if (src == nullptr || dst == nullptr || src->data == nullptr || dst->data == nullptr ||
-        src->format != 0) {
+        src->format != kFormatPlain) {
         return false;
     }
     return ReverseBytes(src, dst);
+}
+
+bool ImageOps::MapColour(const ImageBuffer* src, ImageBuffer* dst, const ipp::ColourMap& map) {
+    if (src == nullptr || dst == nullptr) {
+        return false;
+    }
+    return ipp::MapColour_8u_C4R(src->data, src->rowBytes, dst->data, dst->rowBytes,
+                                 Overlap(*src, *dst), map) == ippStsNoErr;
 }
 
 bool ImageOps::Warp(const ImageBuffer* src, ImageBuffer* dst, const double quad[4][2],
@@ -241,7 +250,7 @@ bool ImageOps::Warp(const ImageBuffer* src, ImageBuffer* dst, const double quad[
     if (ipp::ippiGetPerspectiveTransform(whole, quad, coeffs) != ippStsNoErr) {
         return false;
     }
-    if (src->format != 0) {
+    if (src->format != kFormatPlain) {
         return true; // not drawn
     }
     return ipp::ippiWarpPerspective_8u_C4R(src->data, IppiSize{src->width, src->height},

@@ -14,6 +14,10 @@
 
 namespace veltrane {
 
+namespace ipp {
+struct ColourMap;
+}
+
 class ImageOps {
 public:
     // Copies the overlap from src to dst. src's format must be 0 or 1.
@@ -57,6 +61,11 @@ public:
     static bool ReverseBytes(const ImageBuffer* src, ImageBuffer* dst);
     // ReverseBytes, refused unless src's format is 0.
     bool SwapByteOrder(const ImageBuffer* src, ImageBuffer* dst);
+
+    // Blue, green and red of every pixel of the overlap := map.table[byte]; alpha copied
+    // (the renderer's brightness step, see kernels/ColourMap.h). src may be dst. False when
+    // a record or its pixels are missing or a row step is shorter than the overlap's row.
+    bool MapColour(const ImageBuffer* src, ImageBuffer* dst, const ipp::ColourMap& map);
 
     // Warps the whole source onto the quadrilateral `quad` of dst: quad lists, in
     // destination pixel coordinates (x, y), where the source's top-left, top-right,

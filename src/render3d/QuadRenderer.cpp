@@ -5,7 +5,9 @@
 #include <new>
 #include <utility>
 
+#include "imaging/ImageOps.h"
 #include "imaging/MemoryAllocator.h"
+#include "render3d/FaceScratch.h"
 #include "render3d/Light3D.h"
 #include "render3d/MathUtil.h"
 #include "render3d/PREffect.h"
@@ -42,6 +44,14 @@ bool RectInside(const PixelRect& rect, const ImageBuffer& image) {
     return image.bytesPerPixel == 4 && rect.x >= 0 && rect.y >= 0 && rect.width >= 1 &&
            rect.height >= 1 && rect.width <= image.width - rect.x &&
            rect.height <= image.height - rect.y;
+}
+
+// A view of `rect` of a picture with 4-byte pixels; the rectangle lies within it.
+ImageBuffer SubImage(const ImageBuffer& image, const PixelRect& rect) {
+    ImageBuffer view;
+    view.Wrap(image.Row(rect.y) + 4 * static_cast<ptrdiff_t>(rect.x), rect.width, rect.height,
+              image.rowBytes, 4, image.format);
+    return view;
 }
 
 } // namespace
@@ -123,26 +133,28 @@ void QuadRenderer::ScaleBrightness(ImageBuffer* image, double factor) {
     if (image == nullptr || image->data == nullptr) {
         return;
     }
-    // One table per call; each entry keeps the low 8 bits of the truncated value, as a
-    // byte store of the 32-bit result would.
-    unsigned char table[256];
-    for (int i = 0; i < 256; ++i) {
-        table[i] = static_cast<unsigned char>(TruncateToInt32(factor * i + 0.5) & 0xFF);
-    }
+    BrightnessTable brightness;
+    const ipp::ColourMap& map = brightness.For(factor);
+    const int32_t width = image->width > 0 ? image->width : 0;
     const size_t step = static_cast<size_t>(image->rowPixels) * 4;
-    const bool firstByteOnly = image->format == 2;
+    if (image->format != 2) {
+        // Rows rowPixels x 4 bytes apart, as the step is defined; the map refuses a step
+        // shorter than a row of 4-byte pixels, and such a record takes the loop below.
+        ImageBuffer rows;
+        rows.Wrap(image->data, width, image->height, static_cast<int>(step), 4, image->format);
+        if (ImageOps().MapColour(&rows, &rows, map)) {
+            return;
+        }
+    }
+    const bool firstByteOnly = image->format == kFormatFirstByte;
     for (int32_t y = 0; y < image->height; ++y) {
         unsigned char* p = image->data + step * static_cast<size_t>(y);
-        unsigned char* const end = p + 4 * static_cast<size_t>(image->width > 0 ? image->width : 0);
-        if (firstByteOnly) {
-            for (; p < end; p += 4) {
-                p[0] = table[p[0]];
-            }
-        } else {
-            for (; p < end; p += 4) {
-                p[0] = table[p[0]];
-                p[1] = table[p[1]];
-                p[2] = table[p[2]];
+        unsigned char* const end = p + 4 * static_cast<size_t>(width);
+        for (; p < end; p += 4) {
+            p[0] = map.table[p[0]];
+            if (!firstByteOnly) {
+                p[1] = map.table[p[1]];
+                p[2] = map.table[p[2]];
             }
         }
     }
@@ -233,6 +245,12 @@ std::vector<int> QuadRenderer::SortFacesByDepth(const std::vector<QuadFace>& fac
 }
 
 bool QuadRenderer::DrawFace(const QuadFace* face, int32_t warpMode, bool backOnly) {
+    FaceScratch scratch(allocator);
+    return DrawFaceUsing(face, warpMode, backOnly, scratch);
+}
+
+bool QuadRenderer::DrawFaceUsing(const QuadFace* face, int32_t warpMode, bool backOnly,
+                                 FaceScratch& scratch) {
     const bool twoSided = (flags & TwoSided) != 0;
     if (!twoSided && backOnly) {
         return false;
@@ -277,25 +295,52 @@ bool QuadRenderer::DrawFace(const QuadFace* face, int32_t warpMode, bool backOnl
     if (!RectInside(rect, *source)) {
         return true; // dropped like a failed copy
     }
-    ImageBuffer scratch; // released by its destructor on every path below
-    if (!scratch.Allocate(rect.width, rect.height, 4, allocator, source->format)) {
-        return true;
-    }
-    if (!target->ops.CopyRect(source, rect.x, rect.y, rect.width, rect.height, &scratch, 0, 0)) {
-        return true;
-    }
-    ApplyPostEffects(&scratch);
-    if (light < 1.0) {
-        ScaleBrightness(&scratch, light);
-    }
-    target->WarpImage(quad, &scratch, warpMode);
+    DrawPicture(quad, *source, rect, light, warpMode, scratch);
     return true;
 }
 
+// Warps `rect` of `source`, after the post-effects and darkened by `light` when it is below
+// 1 (a NaN is not). Every way of getting there hands the warp the same pixels: the
+// rectangle's own, or the brightness table applied to them, or the post-effects' result
+// darkened after them.
+void QuadRenderer::DrawPicture(const double quad[4][2], const ImageBuffer& source,
+                               const PixelRect& rect, double light, int32_t warpMode,
+                               FaceScratch& scratch) {
+    const bool darken = light < 1.0;
+    // Only pictures of format 0 are drawn at all; others keep the plain steps below, whose
+    // copy refuses or whose warp declines them.
+    if (postEffects.empty() && source.format == kFormatPlain && source.data != nullptr) {
+        const ImageBuffer picture = SubImage(source, rect);
+        if (!darken) {
+            target->WarpImage(quad, &picture, warpMode);
+            return;
+        }
+        ImageBuffer work;
+        if (scratch.Take(rect.width, rect.height, source.format, &work) &&
+            target->ops.MapColour(&picture, &work, brightness_.For(light))) {
+            target->WarpImage(quad, &work, warpMode);
+        }
+        return;
+    }
+    ImageBuffer work;
+    if (!scratch.Take(rect.width, rect.height, source.format, &work)) {
+        return;
+    }
+    if (!target->ops.CopyRect(&source, rect.x, rect.y, rect.width, rect.height, &work, 0, 0)) {
+        return;
+    }
+    ApplyPostEffects(&work);
+    if (darken) {
+        ScaleBrightness(&work, light);
+    }
+    target->WarpImage(quad, &work, warpMode);
+}
+
 void QuadRenderer::DrawInOrder(const std::vector<QuadFace>& faces, int32_t warpMode) {
+    FaceScratch scratch(allocator);
     const std::vector<int> order = SortFacesByDepth(faces);
     for (const int index : order) {
-        DrawFace(&faces[index], warpMode, false);
+        DrawFaceUsing(&faces[index], warpMode, false, scratch);
     }
 }
 

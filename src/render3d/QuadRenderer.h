@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "imaging/ImageBuffer.h"
+#include "render3d/BrightnessTable.h"
 #include "render3d/Matrix4.h"
 #include "render3d/QuadFace.h"
 #include "render3d/Vector3D.h"
 
 namespace veltrane {
 
+class FaceScratch;
 class Light3D;
 class MemoryAllocator;
 class PREffect;
@@ -80,7 +82,13 @@ public:
     // Projects, tests facing, lights, culls and draws one face. False when the face was
     // skipped for its facing or for missing data; true once it passed the facing test,
     // whether drawn, culled off-frame or dropped by a failed allocation or copy.
+    //
+    // A face at full light with no post-effects is warped straight from its picture; a
+    // darkened one is copied and darkened in one pass into scratch memory; only post-effects
+    // need the plain copy they work on. The pixels drawn are the same in every case.
     bool DrawFace(const QuadFace* face, int32_t warpMode, bool backOnly);
+    // Back to front. The faces of one call share one scratch block from `allocator`, grown
+    // to the largest face that needs one and released before the call returns.
     void DrawFaces(const std::vector<QuadFace>& faces, int32_t warpMode);
     void DrawMesh(const QuadMesh* mesh, int32_t warpMode);
 
@@ -107,7 +115,12 @@ public:
     MemoryAllocator* allocator = nullptr;
 
 private:
+    bool DrawFaceUsing(const QuadFace* face, int32_t warpMode, bool backOnly, FaceScratch& scratch);
+    void DrawPicture(const double quad[4][2], const ImageBuffer& source, const PixelRect& rect,
+                     double light, int32_t warpMode, FaceScratch& scratch);
     void DrawInOrder(const std::vector<QuadFace>& faces, int32_t warpMode);
+
+    BrightnessTable brightness_; // the map of the last light a face was darkened by
 };
 
 } // namespace veltrane

@@ -72,10 +72,7 @@ void RingSystem::Draw(QuadRenderer* renderer, double t, int32_t warpMode, double
     if (renderer == nullptr) {
         return;
     }
-    const std::vector<QuadFace> faces = TurnFaces(t, overlap, ringCount, aboutY, negate);
-    for (const int index : QuadRenderer::SortFacesByDepth(faces)) {
-        renderer->DrawFace(&faces[static_cast<std::size_t>(index)], warpMode, false);
-    }
+    renderer->DrawFaces(TurnFaces(t, overlap, ringCount, aboutY, negate), warpMode);
 }
 
 } // namespace veltrane

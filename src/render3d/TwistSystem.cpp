@@ -45,10 +45,7 @@ void TwistSystem::Draw(QuadRenderer* renderer, double t, int32_t warpMode, doubl
     if (renderer == nullptr) {
         return;
     }
-    const std::vector<QuadFace> faces = TurnFaces(t, overlap, aboutY, negate);
-    for (const int index : QuadRenderer::SortFacesByDepth(faces)) {
-        renderer->DrawFace(&faces[static_cast<std::size_t>(index)], warpMode, false);
-    }
+    renderer->DrawFaces(TurnFaces(t, overlap, aboutY, negate), warpMode);
 }
 
 } // namespace veltrane

@@ -397,6 +397,14 @@ protected:
         EXPECT_EQ(host.memory().BadFrees(), 0);
     }
 
+    // A light of 0.5 + 0.5 * 0.5 = 0.75 for every face seen from the front: each face then
+    // needs scratch memory for its darkened copy.
+    void Darken() {
+        dimLight.direction = {0, 0, -0.5};
+        dimLight.ambient = 0.5;
+        renderer.AddLight(&dimLight);
+    }
+
     bool FrameUntouched() const {
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x)
@@ -407,6 +415,7 @@ protected:
 
     test::TestHost host;
     MemoryAllocator allocator;
+    LinearLight dimLight;
     QuadRenderer renderer;
     PixelImage frame;
     PixelImage picture;
@@ -417,7 +426,8 @@ TEST_F(RendererScene, AScreenFaceWithTheIdentityCameraReproducesItsTexture) {
     EXPECT_TRUE(renderer.DrawFace(&face, kWarpMode, false));
     EXPECT_TRUE(frame.SamePixels(picture));
     EXPECT_TRUE(frame.PaddingIntact());
-    EXPECT_EQ(host.memory().Allocations(), 1); // the scratch image, released again
+    // At full light and without post-effects the face is warped straight from its picture.
+    EXPECT_EQ(host.memory().Allocations(), 0);
 }
 
 TEST_F(RendererScene, ATurnedAwayFaceIsSkippedWhenOneSided) {
@@ -513,6 +523,7 @@ class RendererCull : public RendererScene, public ::testing::WithParamInterface<
 // to whole pixels absorbs the rounding of those fractions.
 TEST_P(RendererCull, FacesWhollyBeyondOneSideAllocateNothing) {
     const CullCase& c = GetParam();
+    Darken(); // a face that is not culled asks for scratch memory
     const QuadFace face({c.left, c.top, 0}, {c.right, c.top, 0}, {c.right, c.bottom, 0},
                         {c.left, c.bottom, 0}, &picture.view, nullptr, MirrorLeftRight, kWhole,
                         kWhole);
@@ -538,11 +549,11 @@ TEST_F(RendererScene, ThreeCornersOutsideAndOneInsideIsDrawn) {
     const QuadFace face({0.0, 3.0, 0}, {3.0, 3.0, 0}, {3.0, 0.0, 0}, {0.0, 0.0, 0}, &picture.view,
                         nullptr, MirrorLeftRight, kWhole, kWhole);
     EXPECT_TRUE(renderer.DrawFace(&face, kWarpMode, false));
-    EXPECT_EQ(host.memory().Allocations(), 1);
     EXPECT_FALSE(FrameUntouched());
 }
 
 TEST_F(RendererScene, ARefusedScratchAllocationDropsTheFaceAlone) {
+    Darken();
     host.memory().FailAllocation(1);
     const QuadFace face = ScreenFace(&picture.view);
     EXPECT_TRUE(renderer.DrawFace(&face, kWarpMode, false));
@@ -550,7 +561,83 @@ TEST_F(RendererScene, ARefusedScratchAllocationDropsTheFaceAlone) {
     EXPECT_TRUE(FrameUntouched());
     // The next face of the frame is still drawn.
     EXPECT_TRUE(renderer.DrawFace(&face, kWarpMode, false));
-    EXPECT_TRUE(frame.SamePixels(picture));
+    EXPECT_FALSE(FrameUntouched());
+
+    // Within one call: the refused face is dropped, the next one asks again and is drawn.
+    frame.FillWith({10, 20, 30, 40});
+    host.memory().FailAllocation(1);
+    renderer.DrawFaces({ScreenFace(&picture.view, -0.5), ScreenFace(&picture.view, 0.0)},
+                       kWarpMode);
+    EXPECT_EQ(host.memory().Refusals(), 2);
+    EXPECT_FALSE(FrameUntouched());
+    renderer.ClearLights();
+}
+
+// Left and right halves of the picture on the matching halves of the screen, the right
+// one a column wider than the left so that the scratch block must grow for it.
+std::vector<QuadFace> SplitFaces(const ImageBuffer* picture) {
+    return {QuadFace({-1, 1, 0}, {0, 1, 0}, {0, -1, 0}, {-1, -1, 0}, picture, nullptr,
+                     MirrorLeftRight, {0, 0, 0.375, 1}, kWhole),
+            QuadFace({0, 1, 0}, {1, 1, 0}, {1, -1, 0}, {0, -1, 0}, picture, nullptr,
+                     MirrorLeftRight, {0.375, 0, 1, 1}, kWhole)};
+}
+
+TEST_F(RendererScene, TheFacesOfOneCallShareOneGrowingScratchBlock) {
+    Darken();
+    const std::vector<QuadFace> faces = SplitFaces(&picture.view);
+    renderer.DrawFaces(faces, kWarpMode);
+    EXPECT_EQ(host.memory().Allocations(), 2); // 3 columns, then grown to 5
+    PixelImage byFace(kWidth, kHeight);
+    byFace.FillWith({10, 20, 30, 40});
+    ASSERT_TRUE(renderer.SetTarget(byFace.view));
+    for (const QuadFace& face : faces) {
+        renderer.DrawFace(&face, kWarpMode, false);
+    }
+    EXPECT_TRUE(frame.SamePixels(byFace));
+
+    // A mesh drawn twice in the other order needs the large block only, once per call.
+    QuadMesh mesh;
+    mesh.AddFace(faces[1]);
+    mesh.AddFace(faces[0]);
+    const int before = host.memory().Allocations();
+    renderer.DrawMesh(&mesh, kWarpMode);
+    EXPECT_EQ(host.memory().Allocations(), before + 1);
+    renderer.ClearLights();
+}
+
+// Does nothing, but its presence sends every face through the plain copy.
+class IdleEffect : public PREffect {
+public:
+    void Apply(ImageBuffer*) override {}
+};
+
+TEST_F(RendererScene, EveryWayToTheWarpDrawsTheSamePixels) {
+    // Straight from the picture (full light), through the darkening map (0.75), and the
+    // plain copy with the darkening after it (the idle post-effect): slanted faces, so the
+    // warp samples between pixels and smooths edges.
+    PixelImage texture(23, 17);
+    texture.Randomise(11);
+    Matrix4 turn;
+    turn.SetRotationY(0.5);
+    renderer.SetWorldMatrix(turn);
+    for (const bool dim : {false, true}) {
+        if (dim) {
+            Darken();
+        }
+        PixelImage plain(kWidth, kHeight);
+        plain.FillWith({10, 20, 30, 40});
+        frame.FillWith({10, 20, 30, 40});
+        const std::vector<QuadFace> faces = SplitFaces(&texture.view);
+        renderer.DrawFaces(faces, kWarpMode);
+        ASSERT_TRUE(renderer.SetTarget(plain.view));
+        renderer.AddPostEffect(new IdleEffect);
+        renderer.DrawFaces(faces, kWarpMode);
+        renderer.ClearPostEffects();
+        ASSERT_TRUE(renderer.SetTarget(frame.view));
+        EXPECT_FALSE(FrameUntouched()) << dim;
+        EXPECT_TRUE(frame.SamePixels(plain)) << dim;
+    }
+    renderer.ClearLights();
 }
 
 TEST_F(RendererScene, AFailedCopyReleasesTheScratchImage) {

@@ -29,6 +29,7 @@ constexpr KernelSlots kGenericSlots{
     &ippiWarpPerspective_8u_C4R_generic,
     &BloomRow_generic,
     &ToneRow_generic,
+    &MapColour_8u_C4R_generic,
 };
 
 // Entries without SSE2 code of their own keep the generic code.
@@ -45,6 +46,7 @@ constexpr KernelSlots kSse2Slots{
     &ippiWarpPerspective_8u_C4R_sse2,
     &BloomRow_sse2,
     &ToneRow_sse2,
+    &MapColour_8u_C4R_generic,
 };
 
 // Entries without AVX2 code of their own keep the SSE2 code.
@@ -61,6 +63,7 @@ constexpr KernelSlots kAvx2Slots{
     &ippiWarpPerspective_8u_C4R_avx2,
     &BloomRow_avx2,
     &ToneRow_avx2,
+    &MapColour_8u_C4R_avx2,
 };
 
 // Indexed by variant: SSE has no code of its own (generic), SSE3 none beyond SSE2.
@@ -73,7 +76,7 @@ bool IsComplete(const KernelSlots& slots) {
            slots.copyReplicateBorder_8u_C1R && slots.set_8u_C4CR && slots.resize_8u_C4R &&
            slots.filterRow_8u_AC4R && slots.filterColumn_8u_AC4R && slots.yCbCr422ToRGB_8u_C2C3R &&
            slots.rgbToYCbCr422_8u_C3C2R && slots.warpPerspective_8u_C4R && slots.bloomRow &&
-           slots.toneRow;
+           slots.toneRow && slots.mapColour_8u_C4R;
 }
 
 } // namespace

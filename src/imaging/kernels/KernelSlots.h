@@ -14,6 +14,7 @@
 #include "imaging/kernels/IppTypes.h"
 
 #include "imaging/kernels/BloomRow.h"
+#include "imaging/kernels/ColourMap.h"
 #include "imaging/kernels/ToneRow.h"
 
 namespace veltrane::ipp {
@@ -39,6 +40,9 @@ using WarpPerspectiveFn = int (*)(const unsigned char* src, IppiSize srcSize, in
 using BloomRowFn = void (*)(unsigned char* p, const unsigned char* q, int width,
                             const BloomRowParams& params);
 using ToneRowFn = void (*)(unsigned char* p, int width, const ToneRowTable& table);
+// The renderer's brightness map (ColourMap.h): our own as well.
+using MapColourFn = int (*)(const unsigned char* src, int srcStep, unsigned char* dst, int dstStep,
+                            IppiSize roi, const ColourMap& map);
 
 struct KernelSlots {
     CopyFn copy_8u_C4R;
@@ -53,6 +57,7 @@ struct KernelSlots {
     WarpPerspectiveFn warpPerspective_8u_C4R;
     BloomRowFn bloomRow;
     ToneRowFn toneRow;
+    MapColourFn mapColour_8u_C4R;
 };
 
 // Kernel variant numbers.
