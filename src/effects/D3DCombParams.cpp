@@ -40,41 +40,109 @@ static_assert(K == D3DCombParam::Count);
 // One string offered twice, with identical values.
 constexpr const char kPastelsRight[] = "Pastels Right";
 
-// Rows marked kUntuned hold the descriptor defaults until they are tuned together with
-// the effect's render.
-constexpr PresetRow<K> kUntuned = DefaultPreset(kParams);
-constexpr PresetRow<K> kPastelsRightRow = kUntuned;
+// One row offered under one name twice: a single tooth, the whole picture, washed out by
+// glow and fog, slides off to the right.
+constexpr PresetRow<K> kPastelsRightRow =
+    MakePreset<K>(FloatValue(0.0f), FloatValue(1.0f), FloatValue(0.3f), ChoiceValue(0),
+                  BoolValue(false), BoolValue(false), FloatValue(1.0f), FloatValue(0.2f),
+                  FloatValue(0.0f), FloatValue(0.7f), FloatValue(0.7f));
 
+// Counts: 29 raw + 1 teeth, truncated, so raw 0.25 gives 8 teeth and 0.04 gives 2. Fly
+// speed raw 0.5 is no flight, 1 flies 5 units one way (even teeth right or down), 0 the
+// other way. "Opening" rows cut the leaving picture and fly its teeth out; "Closing"
+// rows are the same rows reversed: the arriving picture's teeth fly in and close.
 constexpr auto kPresetList = std::to_array<NamedPreset<K>>({
     // Also the descriptor defaults
     {"Aluminum Sticks",
      MakePreset<K>(FloatValue(1.0f), FloatValue(0.655f), FloatValue(0.0f), ChoiceValue(1),
                    BoolValue(true), BoolValue(false), FloatValue(0.64f), FloatValue(0.07f),
                    FloatValue(0.225f), FloatValue(1.0f), FloatValue(0.51f))},
-    {"Closing Horizontal Combs", kUntuned},
-    {"Closing Vertical Combs", kUntuned},
-    {"Dagwood Sandwich", kUntuned},
-    {"Fly Away", kUntuned},
-    {"Fly In", kUntuned},
-    {"Knitting", kUntuned},
-    {"Lincoln Logs", kUntuned},
+    {"Closing Horizontal Combs",
+     MakePreset<K>(FloatValue(0.25f), FloatValue(0.3f), FloatValue(0.0f), ChoiceValue(0),
+                   BoolValue(true), BoolValue(false), FloatValue(1.0f), FloatValue(0.0f),
+                   FloatValue(0.0f), FloatValue(0.0f), FloatValue(0.0f))},
+    {"Closing Vertical Combs",
+     MakePreset<K>(FloatValue(0.25f), FloatValue(0.3f), FloatValue(0.0f), ChoiceValue(1),
+                   BoolValue(true), BoolValue(false), FloatValue(1.0f), FloatValue(0.0f),
+                   FloatValue(0.0f), FloatValue(0.0f), FloatValue(0.0f))},
+    // Five layers pulled apart by the stretch while they tilt and slide out, the whole
+    // stack pushed back.
+    {"Dagwood Sandwich",
+     MakePreset<K>(FloatValue(0.14f), FloatValue(0.8f), FloatValue(0.4f), ChoiceValue(0),
+                   BoolValue(false), BoolValue(true), FloatValue(0.8f), FloatValue(0.3f),
+                   FloatValue(0.3f), FloatValue(0.0f), FloatValue(0.0f))},
+    // One card turns a little and flies off to the right, pushed back, lightly glowing.
+    {"Fly Away",
+     MakePreset<K>(FloatValue(0.0f), FloatValue(1.0f), FloatValue(0.5f), ChoiceValue(0),
+                   BoolValue(false), BoolValue(false), FloatValue(1.0f), FloatValue(0.4f),
+                   FloatValue(0.6f), FloatValue(0.3f), FloatValue(0.3f))},
+    // Fly Away reversed: the arriving card flies in from the right and settles.
+    {"Fly In", MakePreset<K>(FloatValue(0.0f), FloatValue(1.0f), FloatValue(0.5f), ChoiceValue(0),
+                             BoolValue(true), BoolValue(false), FloatValue(1.0f), FloatValue(0.4f),
+                             FloatValue(0.6f), FloatValue(0.3f), FloatValue(0.3f))},
+    // Thirty thin vertical needles, almost all at once, tilting and sliding up and down
+    // past each other.
+    {"Knitting",
+     MakePreset<K>(FloatValue(1.0f), FloatValue(0.9f), FloatValue(0.0f), ChoiceValue(1),
+                   BoolValue(false), BoolValue(false), FloatValue(0.7f), FloatValue(0.5f),
+                   FloatValue(0.5f), FloatValue(0.0f), FloatValue(0.0f))},
+    // Six logs swing in a quarter turn and roll in from the sides, stacking up.
+    {"Lincoln Logs",
+     MakePreset<K>(FloatValue(0.2f), FloatValue(0.4f), FloatValue(0.3f), ChoiceValue(0),
+                   BoolValue(true), BoolValue(false), FloatValue(0.15f), FloatValue(0.6f),
+                   FloatValue(1.0f), FloatValue(0.0f), FloatValue(0.0f))},
     {"Metal Shades",
      MakePreset<K>(FloatValue(0.675f), FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(0),
                    BoolValue(true), BoolValue(false), FloatValue(0.0f), FloatValue(0.0f),
                    FloatValue(1.0f), FloatValue(0.68f), FloatValue(0.945f))},
-    {"Opening Horizontal Combs", kUntuned},
-    {"Opening Vertical Combs", kUntuned},
-    {"Paint Roller Left Right", kUntuned},
-    {"Paint Roller Up Down", kUntuned},
-    {"Painted Sticks", kUntuned},
-    // Pastels Right
+    {"Opening Horizontal Combs",
+     MakePreset<K>(FloatValue(0.25f), FloatValue(0.3f), FloatValue(0.0f), ChoiceValue(0),
+                   BoolValue(false), BoolValue(false), FloatValue(1.0f), FloatValue(0.0f),
+                   FloatValue(0.0f), FloatValue(0.0f), FloatValue(0.0f))},
+    {"Opening Vertical Combs",
+     MakePreset<K>(FloatValue(0.25f), FloatValue(0.3f), FloatValue(0.0f), ChoiceValue(1),
+                   BoolValue(false), BoolValue(false), FloatValue(1.0f), FloatValue(0.0f),
+                   FloatValue(0.0f), FloatValue(0.0f), FloatValue(0.0f))},
+    // Twenty strips turn edge-on one after another from the left edge to the right, each
+    // in place, like paint rolled across the picture.
+    {"Paint Roller Left Right",
+     MakePreset<K>(FloatValue(0.66f), FloatValue(0.2f), FloatValue(0.0f), ChoiceValue(1),
+                   BoolValue(false), BoolValue(false), FloatValue(0.5f), FloatValue(1.0f),
+                   FloatValue(1.0f), FloatValue(0.0f), FloatValue(0.4f))},
+    // The same with horizontal strips, from the top edge down.
+    {"Paint Roller Up Down",
+     MakePreset<K>(FloatValue(0.66f), FloatValue(0.2f), FloatValue(0.0f), ChoiceValue(0),
+                   BoolValue(false), BoolValue(false), FloatValue(0.5f), FloatValue(1.0f),
+                   FloatValue(1.0f), FloatValue(0.0f), FloatValue(0.4f))},
+    // Fifteen sticks fly in like Aluminum Sticks, coloured by the glow's tone alone.
+    {"Painted Sticks",
+     MakePreset<K>(FloatValue(0.5f), FloatValue(0.655f), FloatValue(0.2f), ChoiceValue(1),
+                   BoolValue(true), BoolValue(false), FloatValue(0.64f), FloatValue(0.07f),
+                   FloatValue(0.225f), FloatValue(0.0f), FloatValue(1.0f))},
     {kPastelsRight, kPastelsRightRow},
-    // Pastels Right, offered a second time
-    {kPastelsRight, kPastelsRightRow},
-    {"Picket Fence", kUntuned},
-    {"Robot Jaws", kUntuned},
-    {"Slide Left", kUntuned},
-    {"Unravelling", kUntuned},
+    {kPastelsRight, kPastelsRightRow}, // the same preset offered a second time
+    // Twelve pickets tilt back and slide up and down alternately.
+    {"Picket Fence",
+     MakePreset<K>(FloatValue(0.4f), FloatValue(0.6f), FloatValue(0.0f), ChoiceValue(1),
+                   BoolValue(false), BoolValue(false), FloatValue(0.8f), FloatValue(0.3f),
+                   FloatValue(0.4f), FloatValue(0.0f), FloatValue(0.0f))},
+    // Two jaws: the top and bottom halves swing apart in depth and slide away in opposite
+    // directions while the stretch pulls them apart.
+    {"Robot Jaws",
+     MakePreset<K>(FloatValue(0.04f), FloatValue(1.0f), FloatValue(0.3f), ChoiceValue(0),
+                   BoolValue(false), BoolValue(true), FloatValue(0.9f), FloatValue(0.5f),
+                   FloatValue(0.5f), FloatValue(0.2f), FloatValue(0.5f))},
+    // The whole picture slides off to the left without turning.
+    {"Slide Left",
+     MakePreset<K>(FloatValue(0.0f), FloatValue(1.0f), FloatValue(0.0f), ChoiceValue(0),
+                   BoolValue(false), BoolValue(false), FloatValue(0.0f), FloatValue(0.0f),
+                   FloatValue(0.0f), FloatValue(0.0f), FloatValue(0.0f))},
+    // Thirty strips leave strictly one after another from the top, alternately to the
+    // right and to the left.
+    {"Unravelling",
+     MakePreset<K>(FloatValue(1.0f), FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(0),
+                   BoolValue(false), BoolValue(false), FloatValue(1.0f), FloatValue(0.2f),
+                   FloatValue(0.3f), FloatValue(0.0f), FloatValue(0.0f))},
 });
 static_assert(SameWords(kPresetList[0].row, DefaultPreset(kParams)),
               "the defaults are the first preset");

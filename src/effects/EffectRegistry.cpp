@@ -6,6 +6,7 @@
 #include "effects/D3DBoxInversion.h"
 #include "effects/D3DBoxInversionParams.h"
 #include "effects/D3DChessBoardParams.h"
+#include "effects/D3DComb.h"
 #include "effects/D3DCombParams.h"
 #include "effects/D3DFlyAwayParams.h"
 #include "effects/D3DHalfRotateParams.h"
@@ -33,7 +34,7 @@ template <class Effect> IVideoEffect* Make() noexcept {
 constexpr std::array<EffectEntry, 13> kRegistry = {{
     {&kD3DBoxInversionDescription, &Make<D3DBoxInversion>},
     {&kD3DChessBoardDescription, nullptr},
-    {&kD3DCombDescription, nullptr},
+    {&kD3DCombDescription, &Make<D3DComb>},
     {&kD3DHalfRotateDescription, nullptr},
     {&kD3DFlyAwayDescription, nullptr},
     {&kD3DMNJalousieDescription, &Make<D3DMNJalousie>},
