@@ -2,14 +2,19 @@
 # Installs every Debian package the build, the tests and the tools need. Idempotent and
 # quiet when everything is already there. `--bench` also installs OpenCV, which the
 # benchmarks use (when present) to compare our warp with cv::warpPerspective.
+# `--fuzz` installs clang with its sanitizer and libFuzzer runtimes (scripts/fuzz.sh).
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config clang-format
           libgtest-dev libgmock-dev libbenchmark-dev
           libtinyxml-dev libpng-dev libcli11-dev binutils)
-if [[ "${1:-}" == "--bench" ]]; then
-    packages+=(libopencv-dev)
-fi
+for option in "$@"; do
+    case "$option" in
+    --bench) packages+=(libopencv-dev) ;;
+    --fuzz) packages+=(clang libclang-rt-dev) ;; # the fuzz targets' compiler and runtimes
+    *) echo "deps: unknown option $option" >&2; exit 2 ;;
+    esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -34,6 +36,10 @@ protected:
     }
 
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    std::string FileText(const std::string& name) const {
+        std::ifstream file(Path(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    }
     // Every file and folder under the test's folder, by relative path.
     std::set<std::string> Entries() const {
         std::set<std::string> entries;
@@ -135,11 +141,17 @@ TEST_F(HostCommandsTest, RenderReadsGivenPictures) {
 TEST_F(HostCommandsTest, BadInputIsRefusedBeforeAnyFileIsWritten) {
     WritePng(Path("small.png"), MakeOutgoingCard(4, 4));
     WritePng(Path("large.png"), MakeOutgoingCard(8, 4));
-    fs::create_directory(dir_ / "taken");
+    fs::create_directory(dir_ / "taken.png");
+    std::ofstream(Path("text.png")) << "a note, not a picture";
+    {
+        // A PNG signature and header chunk cut short.
+        std::ofstream damaged(Path("damaged.png"), std::ios::binary);
+        damaged << "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0";
+    }
     struct Case {
         const char* what;
         std::function<void(RenderOptions&)> change;
-        const char* message;
+        std::string message;
     };
     const Case cases[] = {
         {"unknown effect", [](RenderOptions& o) { o.effect = "3D Nothing"; },
@@ -171,7 +183,35 @@ TEST_F(HostCommandsTest, BadInputIsRefusedBeforeAnyFileIsWritten) {
              o.to = Path("small.png");
          },
          "differs from the pictures' size"},
+        {"folder as input",
+         [&](RenderOptions& o) {
+             o.size.clear();
+             o.from = Path("taken.png");
+             o.to = Path("small.png");
+         },
+         "--from \"" + Path("taken.png") + "\" is a folder"},
+        {"device as input",
+         [&](RenderOptions& o) {
+             o.size.clear();
+             o.from = Path("small.png");
+             o.to = "/dev/null";
+         },
+         "--to \"/dev/null\" is a device"},
+        {"not a PNG",
+         [&](RenderOptions& o) {
+             o.size.clear();
+             o.from = o.to = Path("text.png");
+         },
+         "not a PNG file: " + Path("text.png")},
+        {"damaged PNG",
+         [&](RenderOptions& o) {
+             o.size.clear();
+             o.from = o.to = Path("damaged.png");
+         },
+         "damaged PNG file: " + Path("damaged.png")},
         {"bad thread count", [](RenderOptions& o) { o.jobs = -1; }, "--jobs"},
+        {"too many threads", [](RenderOptions& o) { o.jobs = RenderOptions::kMaxJobs + 1; },
+         "give 1 to 256 threads, or 0"},
         {"zero frames", [](RenderOptions& o) { o.frames = 0; }, "--frames"},
         {"number in a folder name", [&](RenderOptions& o) { o.output = Path("d/x%d/f.png"); },
          "not in a folder name"},
@@ -180,17 +220,49 @@ TEST_F(HostCommandsTest, BadInputIsRefusedBeforeAnyFileIsWritten) {
              o.frames = 1;
              o.output = Path("out/");
          },
-         "is a folder"},
+         "must end in .png"},
+        {"frames other than PNG", [&](RenderOptions& o) { o.output = Path("frames/f_%03d.jpg"); },
+         "must end in .png"},
+        {"sheet other than PNG", [&](RenderOptions& o) { o.sheet = Path("sheet.tiff"); },
+         "must end in .png"},
         {"output naming a folder",
          [&](RenderOptions& o) {
              o.frames = 1;
-             o.output = Path("taken");
+             o.output = Path("taken.png");
          },
          "is a folder"},
-        {"sheet naming a folder", [&](RenderOptions& o) { o.sheet = Path("taken"); },
+        {"sheet naming a folder", [&](RenderOptions& o) { o.sheet = Path("taken.png"); },
          "is a folder"},
-        {"sheet naming the frames' folder", [&](RenderOptions& o) { o.sheet = Path("frames"); },
+        {"sheet naming the frames' folder",
+         [&](RenderOptions& o) {
+             o.output = Path("frames.png/f_%03d.png");
+             o.sheet = Path("frames.png");
+         },
          "is a folder"},
+        {"sheet naming a frame", [&](RenderOptions& o) { o.sheet = Path("frames/f_002.png"); },
+         "is also the --sheet file"},
+        {"sheet naming a frame another way",
+         [&](RenderOptions& o) { o.sheet = Path("frames/../frames/./f_003.png"); },
+         "is also the --sheet file"},
+        {"frame over an input",
+         [&](RenderOptions& o) {
+             o.size.clear();
+             o.frames = 1;
+             o.from = Path("large.png");
+             o.to = Path("large.png");
+             o.output = Path("large.png");
+         },
+         "is also the --from picture"},
+        {"sheet over an input",
+         [&](RenderOptions& o) {
+             o.size.clear();
+             o.from = Path("small.png");
+             o.to = Path("small.png");
+             o.sheet = Path("small.png");
+         },
+         "is the --from picture"},
+        {"folder no file can be written in",
+         [&](RenderOptions& o) { o.output = "/sys/f_%03d.png"; }, "cannot write files in /sys"},
         {"sheet in a folder that cannot be made",
          [&](RenderOptions& o) { o.sheet = Path("small.png/sheet.png"); },
          "cannot create directory"},
@@ -202,13 +274,16 @@ TEST_F(HostCommandsTest, BadInputIsRefusedBeforeAnyFileIsWritten) {
         EXPECT_NE(message.find(c.message), std::string::npos) << c.what << ": " << message;
         EXPECT_EQ(message.find('\n'), std::string::npos) << "one line";
     }
-    EXPECT_EQ(Entries(), (std::set<std::string>{"large.png", "small.png", "taken"}))
+    EXPECT_EQ(Entries(), (std::set<std::string>{"damaged.png", "large.png", "small.png",
+                                                "taken.png", "text.png"}))
         << "only what the test made, no folder of the output either";
+    EXPECT_EQ(ReadPng(Path("large.png")).width, 8) << "an input is never overwritten";
 }
 
-// A failure anywhere, the contact sheet's included, takes back every file and folder the
-// render made, whichever thread wrote them.
-TEST_F(HostCommandsTest, AFailedRenderRemovesEverythingItWrote) {
+// A failure anywhere, the contact sheet's included, keeps every frame already finished
+// (each a complete file) and every file that was there before, and says how many frames
+// stayed and where.
+TEST_F(HostCommandsTest, AFailedRenderKeepsFinishedFramesAndOldFiles) {
     struct Case {
         const char* what;
         int frames;
@@ -218,19 +293,58 @@ TEST_F(HostCommandsTest, AFailedRenderRemovesEverythingItWrote) {
         const char* message;
     };
     const Case cases[] = {
+        {"first frame, one thread", 4, 1, 0.0, false, "failed to render frame 0"},
         {"last frame, one thread", 6, 1, 1.0, false, "failed to render frame 5"},
         {"a middle frame, three threads", 12, 3, 7.0 / 11.0, false, "failed to render frame 7"},
         {"the sheet after the frames", 5, 2, 1.0 / 11.0, true, "failed to render frame 1"},
     };
     for (const Case& c : cases) {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "frames");
+        fs::create_directories(dir_ / "sheets");
+        std::ofstream(Path("frames/f_000.png")) << "old frame 0";
+        std::ofstream(Path("frames/f_099.png")) << "old frame 99";
+        std::ofstream(Path("sheets/fake.png")) << "old sheet";
         library_.failAtProgress = c.failAt;
         RenderOptions options = Options(c.frames);
         options.jobs = c.jobs;
         if (c.sheet) {
             options.sheet = Path("sheets/fake.png");
         }
-        EXPECT_NE(Refusal(options).find(c.message), std::string::npos) << c.what;
-        EXPECT_EQ(Entries(), std::set<std::string>{}) << c.what;
+        const std::string message = Refusal(options);
+        EXPECT_NE(message.find(c.message), std::string::npos) << c.what << ": " << message;
+
+        int finished = 0;
+        for (int frame = 0; frame < c.frames; ++frame) {
+            char name[32];
+            std::snprintf(name, sizeof name, "frames/f_%03d.png", frame);
+            if (frame == 0) {
+                ASSERT_TRUE(fs::exists(Path(name))) << c.what << ": a file there before stays";
+            }
+            if (!fs::exists(Path(name)) || FileText(name) == "old frame 0") {
+                continue;
+            }
+            EXPECT_EQ(ReadPng(Path(name)).width, 24) << c.what << ": a kept frame is complete";
+            ++finished;
+        }
+        const std::string kept = finished == 0 ? "; no file was written"
+                                               : "; kept " + std::to_string(finished) + " of " +
+                                                     std::to_string(c.frames) + " frames in " +
+                                                     Path("frames");
+        EXPECT_NE(message.find(kept), std::string::npos) << c.what << ": " << message;
+        EXPECT_EQ(message.find('\n'), std::string::npos) << "one line";
+        if (c.failAt == 0.0) {
+            EXPECT_EQ(finished, 0) << c.what;
+        }
+        if (c.sheet) {
+            EXPECT_EQ(finished, c.frames) << c.what << ": every frame was done before the sheet";
+        }
+        EXPECT_EQ(FileText("frames/f_099.png"), "old frame 99") << c.what;
+        EXPECT_EQ(FileText("sheets/fake.png"), "old sheet") << c.what;
+        for (const std::string& entry : Entries()) {
+            EXPECT_EQ(fs::path(entry).filename().string().rfind(".", 0), std::string::npos)
+                << c.what << ": no temporary file left: " << entry;
+        }
     }
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -11,11 +14,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(OutputFilesTest, DiscardTakesBackOnlyWhatTheRunMade) {
-    const fs::path dir =
-        fs::temp_directory_path() /
-        ("veltrane-outputs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+fs::path TestFolder(const std::string& name) {
+    const fs::path dir = fs::temp_directory_path() /
+                         ("veltrane-outputs-" + name + "-" +
+                          std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+// After a failure only folders the run created and left empty go; every file stays, the
+// run's finished ones and everything that was there before.
+TEST(OutputFilesTest, CleanUpRemovesOnlyEmptyFoldersTheRunMade) {
+    const fs::path dir = TestFolder("cleanup");
     fs::create_directories(dir / "old");
     std::ofstream(dir / "old" / "kept.png") << "not ours";
 
@@ -23,17 +34,45 @@ TEST(OutputFilesTest, DiscardTakesBackOnlyWhatTheRunMade) {
     const fs::path frame = dir / "a" / "b" / "c" / "f.png";
     outputs.MakeParentDirectory(frame.string());
     outputs.MakeParentDirectory((dir / "old" / "x.png").string());
+    outputs.MakeParentDirectory((dir / "e" / "f" / "sheet.png").string());
     ASSERT_TRUE(fs::is_directory(frame.parent_path()));
     std::ofstream(frame) << "ours";
     outputs.AddFile(frame.string());
-    std::ofstream(dir / "a" / "other.txt") << "written by someone else meanwhile";
+    EXPECT_EQ(outputs.FileCount(), 1);
     EXPECT_THROW(outputs.MakeParentDirectory((dir / "old" / "kept.png" / "y.png").string()),
                  HostError);
 
-    outputs.Discard();
-    EXPECT_FALSE(fs::exists(dir / "a" / "b")) << "created and empty again";
-    EXPECT_TRUE(fs::exists(dir / "a" / "other.txt")) << "a folder holding another file stays";
+    outputs.RemoveEmptyFolders();
+    EXPECT_TRUE(fs::exists(frame)) << "a finished file stays";
+    EXPECT_FALSE(fs::exists(dir / "e")) << "created and still empty";
     EXPECT_TRUE(fs::exists(dir / "old" / "kept.png"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+    fs::remove_all(dir);
+}
+
+TEST(OutputFilesTest, AFolderNoFileCanBeCreatedInIsRefusedUpFront) {
+    const fs::path dir = TestFolder("readonly");
+    OutputFiles outputs;
+    EXPECT_NO_THROW(outputs.MakeParentDirectory((dir / "f.png").string()));
+    EXPECT_NO_THROW(CheckWritableFolder(dir));
+    EXPECT_TRUE(fs::is_empty(dir)) << "the probe leaves nothing behind";
+
+    // A read-only folder stops only ordinary users; a read-only file system stops root too.
+    fs::path locked = dir / "locked";
+    fs::create_directory(locked);
+    chmod(locked.c_str(), 0555);
+    if (geteuid() == 0) {
+        locked = "/sys";
+    }
+    try {
+        outputs.MakeParentDirectory((locked / "f_%04d.png").string());
+        ADD_FAILURE() << "no refusal for " << locked;
+    } catch (const HostError& error) {
+        EXPECT_NE(std::string(error.what()).find("cannot write files in " + locked.string()),
+                  std::string::npos)
+            << error.what();
+    }
+    chmod((dir / "locked").c_str(), 0755);
     fs::remove_all(dir);
 }
 

@@ -3,10 +3,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <iostream>
 #include <mutex>
+#include <new>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "ComRef.h"
 #include "ContactSheet.h"
@@ -79,6 +83,20 @@ struct Inputs {
     BgraImage incoming;
 };
 
+// Refuses, with a line of its own, an input that is a folder or a device rather than a file;
+// a missing or unreadable file is left to ReadPng, which names the system's reason.
+void CheckInputFile(const std::string& path, const std::string& what) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (fs::is_directory(status)) {
+        throw HostError(what + " " + Quoted(path) + " is a folder; give a PNG file");
+    }
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        throw HostError(what + " " + Quoted(path) + " is a device or pipe; give a PNG file");
+    }
+}
+
 Inputs LoadInputs(const RenderOptions& options) {
     if (options.from.empty() != options.to.empty()) {
         throw HostError("--from and --to go together: give both pictures or neither");
@@ -89,6 +107,8 @@ Inputs LoadInputs(const RenderOptions& options) {
         return {MakeOutgoingCard(size.width, size.height),
                 MakeIncomingCard(size.width, size.height)};
     }
+    CheckInputFile(options.from, "--from");
+    CheckInputFile(options.to, "--to");
     Inputs inputs{ReadPng(options.from), ReadPng(options.to)};
     const auto sizeText = [](const BgraImage& image) {
         return std::to_string(image.width) + "x" + std::to_string(image.height);
@@ -117,10 +137,71 @@ void CheckFileTarget(const std::string& path, const std::string& what) {
     }
 }
 
+bool HasPngExtension(const std::string& path) {
+    std::string extension = std::filesystem::path(path).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".png";
+}
+
+// Where a path leads, for comparing two names of one file: the folder resolved through
+// links as far as it exists, then the file name.
+std::filesystem::path Resolved(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path absolute = fs::absolute(path, error);
+    const fs::path folder = fs::weakly_canonical(absolute.parent_path(), error);
+    return error ? absolute.lexically_normal() : folder / absolute.filename();
+}
+
+// Checks the names of the outputs among themselves and against the inputs, before any
+// folder is made: every output is a .png file, the sheet is not one of the frames, and no
+// output would replace a picture the render reads.
+void CheckOutputNames(const RenderOptions& options, const FramePattern* frames) {
+    if (frames != nullptr && !HasPngExtension(frames->Path(0))) {
+        throw HostError("output " + Quoted(frames->text()) +
+                        " must end in .png: frames are written as PNG files");
+    }
+    if (!options.sheet.empty() && !HasPngExtension(options.sheet)) {
+        throw HostError("--sheet " + Quoted(options.sheet) +
+                        " must end in .png: the contact sheet is written as a PNG file");
+    }
+    std::vector<std::pair<std::filesystem::path, std::string>> taken; // path, what reads it
+    if (!options.from.empty()) {
+        taken.emplace_back(Resolved(options.from), "--from");
+        taken.emplace_back(Resolved(options.to), "--to");
+    }
+    if (!options.sheet.empty()) {
+        for (const auto& [input, what] : taken) {
+            if (Resolved(options.sheet) == input) {
+                throw HostError("--sheet " + Quoted(options.sheet) + " is the " + what +
+                                " picture; give another name");
+            }
+        }
+        taken.emplace_back(Resolved(options.sheet), "--sheet");
+    }
+    // Every frame lies in one folder (the number is in the file name), resolved once.
+    if (frames != nullptr && !taken.empty()) {
+        const std::filesystem::path folder = Resolved(frames->Path(0)).parent_path();
+        for (int frame = 0; frame < options.frames; ++frame) {
+            const std::string path = frames->Path(frame);
+            const std::filesystem::path target = folder / std::filesystem::path(path).filename();
+            for (const auto& [other, what] : taken) {
+                if (target == other) {
+                    throw HostError("output " + Quoted(path) + " is also the " + what +
+                                    (what == "--sheet" ? " file" : " picture") +
+                                    "; give another name");
+                }
+            }
+        }
+    }
+}
+
 // Makes the folders the files go into and checks every target, so that a bad name is heard
 // of before anything is drawn (a sheet named like the frames' folder shows only now).
 void PrepareTargets(const RenderOptions& options, const FramePattern* frames,
                     OutputFiles& outputs) {
+    CheckOutputNames(options, frames);
     if (frames != nullptr) {
         outputs.MakeParentDirectory(frames->Path(0));
     }
@@ -135,11 +216,25 @@ void PrepareTargets(const RenderOptions& options, const FramePattern* frames,
     }
 }
 
+// --jobs 0, like no --jobs at all, is one thread per processor.
 int JobCount(const RenderOptions& options) {
     if (options.jobs > 0) {
         return options.jobs;
     }
-    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1,
+                      RenderOptions::kMaxJobs);
+}
+
+// The second half of a failure's line: what stayed on disk.
+std::string KeptText(const OutputFiles& outputs, int frames, const FramePattern* pattern) {
+    const int kept = outputs.FileCount();
+    if (pattern == nullptr || kept == 0) {
+        return kept == 0 ? "; no file was written" : "";
+    }
+    std::string folder = std::filesystem::path(pattern->Path(0)).parent_path().string();
+    folder = folder.empty() ? "the current folder" : folder;
+    return "; kept " + std::to_string(kept) + " of " + std::to_string(frames) +
+           (frames == 1 ? " frame" : " frames") + " in " + folder;
 }
 
 // Writes every frame through the pattern, noting each file in `outputs`.
@@ -237,8 +332,10 @@ void RenderEffect(IEffectLibrary& library, const RenderOptions& options, std::os
         throw HostError("--frames " + std::to_string(options.frames) + ": give 1 to " +
                         std::to_string(RenderOptions::kMaxFrames) + " frames");
     }
-    if (options.jobs < 0) {
-        throw HostError("--jobs " + std::to_string(options.jobs) + ": give 1 or more threads");
+    if (options.jobs < 0 || options.jobs > RenderOptions::kMaxJobs) {
+        throw HostError("--jobs " + std::to_string(options.jobs) + ": give 1 to " +
+                        std::to_string(RenderOptions::kMaxJobs) +
+                        " threads, or 0 for one per processor");
     }
     const Inputs inputs = LoadInputs(options);
 
@@ -264,16 +361,30 @@ void RenderEffect(IEffectLibrary& library, const RenderOptions& options, std::os
     const PngCompression compression =
         options.smallFiles ? PngCompression::Smallest : PngCompression::Fast;
     OutputFiles outputs;
+    const FramePattern* framePattern = writeFrames ? &pattern : nullptr;
     try {
-        PrepareTargets(options, writeFrames ? &pattern : nullptr, outputs);
+        PrepareTargets(options, framePattern, outputs);
+    } catch (...) {
+        outputs.RemoveEmptyFolders();
+        throw;
+    }
+    try {
         if (writeFrames) {
             RenderFrameFiles(renderer, request, pattern, options.frames, compression, outputs);
         }
         if (!options.sheet.empty()) {
             RenderSheetFile(renderer, request, options.sheet, compression, outputs);
         }
+    } catch (const HostError& error) {
+        // Every finished frame is a complete file: keep it, and say so.
+        outputs.RemoveEmptyFolders();
+        throw HostError(error.what() + KeptText(outputs, options.frames, framePattern));
+    } catch (const std::bad_alloc&) {
+        outputs.RemoveEmptyFolders();
+        throw HostError(std::string(kOutOfMemory) +
+                        KeptText(outputs, options.frames, framePattern));
     } catch (...) {
-        outputs.Discard();
+        outputs.RemoveEmptyFolders();
         throw;
     }
 

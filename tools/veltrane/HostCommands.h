@@ -14,6 +14,7 @@ struct RenderOptions {
     static constexpr const char* kDefaultSize = "640x360";
     static constexpr int kDefaultFrames = 30;
     static constexpr int kMaxFrames = 100000;
+    static constexpr int kMaxJobs = 256;
 
     std::string effect;            // display name or index
     std::string preset;            // empty: the descriptor defaults
@@ -25,16 +26,22 @@ struct RenderOptions {
     int frames = kDefaultFrames;
     std::string output;      // frame pattern; empty: kDefaultOutput, or none with a sheet
     std::string sheet;       // contact sheet file; empty: none
-    int jobs = 0;            // render threads; 0: one per processor
+    int jobs = 0;            // render threads, 0..kMaxJobs; 0: one per processor
     bool smallFiles = false; // compress the PNGs as hard as zlib can, at several times the cost
 };
 
 // Throws HostError when the module offers no effects.
 void ListEffects(IEffectLibrary& library, std::ostream& out);
 void DescribeEffect(IEffectLibrary& library, const std::string& key, std::ostream& out);
-// Checks everything the user gave before the first frame is drawn; writes each file
-// completely or not at all, and on any failure (the contact sheet's too) removes every file
-// it wrote and every folder it created that is empty again. Throws HostError.
+
+// The one line for running out of memory, with what the user can do about it.
+constexpr const char* kOutOfMemory =
+    "out of memory: render with fewer threads (--jobs 1) or at a smaller --size";
+
+// Checks everything the user gave, the output names and folders included, before the first
+// frame is drawn; writes each file completely or not at all. A failure or an interrupt keeps
+// the frames already finished, deletes no file, removes the folders it created that are
+// still empty, and throws HostError saying how many frames were kept and where.
 void RenderEffect(IEffectLibrary& library, const RenderOptions& options, std::ostream& out);
 
 } // namespace veltrane::host

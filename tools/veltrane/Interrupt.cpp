@@ -5,11 +5,14 @@
 namespace veltrane::host {
 namespace {
 
-// Written from the signal handler, which only a lock-free atomic store is safe in.
+// Written from the signal handler, where only lock-free atomic stores are safe.
 std::atomic<bool> g_interrupted{false};
+std::atomic<int> g_signal{0};
 static_assert(std::atomic<bool>::is_always_lock_free);
+static_assert(std::atomic<int>::is_always_lock_free);
 
-extern "C" void OnInterrupt(int) {
+extern "C" void OnInterrupt(int signal) {
+    g_signal.store(signal);
     g_interrupted.store(true);
 }
 
@@ -27,6 +30,15 @@ void InstallInterruptHandler() {
 
 const std::atomic<bool>& InterruptRequested() {
     return g_interrupted;
+}
+
+int InterruptSignal() {
+    return g_signal.load();
+}
+
+int InterruptExitStatus() {
+    const int signal = InterruptSignal();
+    return 128 + (signal != 0 ? signal : SIGINT);
 }
 
 } // namespace veltrane::host

@@ -1,8 +1,10 @@
 #include "OutputFiles.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
 
 #include "HostError.h"
 
@@ -12,20 +14,20 @@ void OutputFiles::MakeParentDirectory(const std::string& path) {
     namespace fs = std::filesystem;
     const fs::path parent = fs::path(path).parent_path();
     std::error_code error;
-    if (parent.empty() || fs::is_directory(parent, error)) {
-        return;
+    if (!parent.empty() && !fs::is_directory(parent, error)) {
+        std::vector<fs::path> missing; // deepest first
+        for (fs::path folder = parent; !folder.empty() && !fs::exists(folder, error);
+             folder = folder.parent_path()) {
+            missing.push_back(folder);
+        }
+        // Noted before creating, so that a creation failing half way is undone too.
+        folders_.insert(folders_.end(), missing.rbegin(), missing.rend());
+        fs::create_directories(parent, error);
+        if (error) {
+            throw HostError("cannot create directory " + parent.string() + ": " + error.message());
+        }
     }
-    std::vector<fs::path> missing; // deepest first
-    for (fs::path folder = parent; !folder.empty() && !fs::exists(folder, error);
-         folder = folder.parent_path()) {
-        missing.push_back(folder);
-    }
-    // Noted before creating, so that a creation failing half way is undone too.
-    folders_.insert(folders_.end(), missing.rbegin(), missing.rend());
-    fs::create_directories(parent, error);
-    if (error) {
-        throw HostError("cannot create directory " + parent.string() + ": " + error.message());
-    }
+    CheckWritableFolder(parent.empty() ? fs::path(".") : parent);
 }
 
 void OutputFiles::AddFile(const std::string& path) {
@@ -33,15 +35,38 @@ void OutputFiles::AddFile(const std::string& path) {
     files_.push_back(path);
 }
 
-void OutputFiles::Discard() noexcept {
-    for (const std::string& file : files_) {
-        std::remove(file.c_str());
-    }
-    // rmdir removes a folder only while it is empty: one that something else wrote into
-    // stays.
+int OutputFiles::FileCount() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(files_.size());
+}
+
+void OutputFiles::RemoveEmptyFolders() noexcept {
+    // rmdir removes a folder only while it is empty: one holding a finished frame, or
+    // anything else, stays.
     for (auto folder = folders_.rbegin(); folder != folders_.rend(); ++folder) {
         rmdir(folder->c_str());
     }
+}
+
+void CheckWritableFolder(const std::filesystem::path& folder) {
+    // Asking access() would miss a read-only file system and answers yes to root anyway:
+    // creating a file is the only sure test.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::filesystem::path probe =
+            folder /
+            (".veltrane-probe-" + std::to_string(getpid()) + "-" + std::to_string(attempt));
+        const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            close(fd);
+            unlink(probe.c_str());
+            return;
+        }
+        if (errno != EEXIST) {
+            throw HostError("cannot write files in " + folder.string() + ": " +
+                            std::strerror(errno));
+        }
+    }
+    throw HostError("cannot write files in " + folder.string());
 }
 
 } // namespace veltrane::host

@@ -1,5 +1,8 @@
-// What one render puts on disk: the folders it had to create and the files it wrote, so that
-// a failure anywhere (a frame, the contact sheet, a Ctrl-C) can take all of it back.
+// What one render puts on disk: the folders it had to create and the files it finished.
+// Every file is written under a temporary name and renamed into place whole, so a file the
+// render finished is complete and a file it did not reach is as it was. A failure or an
+// interrupt therefore keeps the finished files, deletes nothing that was there before, and
+// removes only folders the render created that are still empty.
 #pragma once
 
 #include <filesystem>
@@ -11,19 +14,25 @@ namespace veltrane::host {
 
 class OutputFiles {
 public:
-    // Creates the folder `path` goes into, noting each folder on the way that did not exist.
-    // Throws HostError when it cannot.
+    // Creates the folder `path` goes into, noting each folder on the way that did not exist,
+    // and makes sure a file can be created there. Throws HostError when it cannot.
     void MakeParentDirectory(const std::string& path);
     // Notes a file written completely. Safe to call from every render thread.
     void AddFile(const std::string& path);
-    // Removes the noted files, then the noted folders that are empty again, deepest first.
-    // Call once the render threads have ended.
-    void Discard() noexcept;
+    // The files noted so far.
+    int FileCount() const;
+    // Removes the noted folders that are empty, deepest first; never a file. Call once the
+    // render threads have ended.
+    void RemoveEmptyFolders() noexcept;
 
 private:
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::vector<std::string> files_;
     std::vector<std::filesystem::path> folders_; // each after the folder holding it
 };
+
+// Throws HostError naming `folder` when no file can be created in it (read-only, not
+// searchable, a read-only file system). Leaves nothing behind.
+void CheckWritableFolder(const std::filesystem::path& folder);
 
 } // namespace veltrane::host

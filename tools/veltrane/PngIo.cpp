@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
 #include "HostError.h"
 
@@ -109,14 +110,28 @@ bool EncodePng(FILE* file, const BgraImage& image, PngCompression compression,
 } // namespace
 
 BgraImage ReadPng(const std::string& path) {
+    // Opened here rather than by libpng, so that a file that cannot be opened, a file that
+    // is no PNG at all and a damaged PNG each get their own message.
+    struct CloseFile {
+        void operator()(FILE* file) const { std::fclose(file); }
+    };
+    const std::unique_ptr<FILE, CloseFile> file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        throw HostError("cannot read image " + path + ": " + std::strerror(errno));
+    }
+    png_byte signature[8] = {};
+    if (std::fread(signature, 1, sizeof signature, file.get()) != sizeof signature ||
+        png_sig_cmp(signature, 0, sizeof signature) != 0) {
+        throw HostError("not a PNG file: " + path);
+    }
+    std::rewind(file.get());
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
-        // A file that cannot be opened reports the system's reason in the message too.
+    if (png_image_begin_read_from_stdio(&image, file.get()) == 0) {
         const std::string why = Reason(image);
         png_image_free(&image);
-        throw HostError("cannot read image " + path + ": " + why);
+        throw HostError("damaged PNG file: " + path + " (" + why + ")");
     }
     if (image.width < 1 || image.height < 1 || image.width > kMaxImageSide ||
         image.height > kMaxImageSide) {
@@ -134,7 +149,7 @@ BgraImage ReadPng(const std::string& path) {
         0) {
         const std::string why = Reason(image);
         png_image_free(&image);
-        throw HostError("cannot read image " + path + ": " + why);
+        throw HostError("damaged PNG file: " + path + " (" + why + ")");
     }
     return result;
 }

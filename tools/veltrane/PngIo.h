@@ -10,8 +10,8 @@
 
 namespace veltrane::host {
 
-// Throws HostError naming the file when it cannot be read or is not a PNG, or when its
-// size passes kMaxImageSide.
+// Throws HostError naming the file when it cannot be opened, is not a PNG ("not a PNG
+// file: ..."), is a damaged PNG ("damaged PNG file: ..."), or passes kMaxImageSide.
 BgraImage ReadPng(const std::string& path);
 
 // How hard the writer compresses. Writing dominates a render's wall time at the default

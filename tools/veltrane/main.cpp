@@ -3,12 +3,14 @@
 #include <CLI/CLI.hpp>
 
 #include <iostream>
+#include <new>
 #include <string>
 
 #include "HostCommands.h"
 #include "HostError.h"
 #include "Interrupt.h"
 #include "ModuleLoader.h"
+#include "PngIo.h"
 
 namespace {
 
@@ -16,11 +18,21 @@ using veltrane::host::HostError;
 using veltrane::host::ModuleLoader;
 using veltrane::host::RenderOptions;
 
+constexpr const char* kVersion = "veltrane 1.0";
+
 // Every complaint is one line on stderr.
 int Complain(const std::string& message, int status) {
     std::cerr << "veltrane: " << message << "\n";
     return status;
 }
+
+// An empty file name is refused while the command line is read: it names no file, and
+// for -o it would otherwise quietly mean the default.
+const CLI::Validator kNotEmpty(
+    [](const std::string& value) {
+        return value.empty() ? std::string("an empty path names no file") : std::string();
+    },
+    "");
 
 void AddRenderOptions(CLI::App& render, RenderOptions& options) {
     render.add_option("EFFECT", options.effect, "Effect by display name or index")->required();
@@ -31,20 +43,35 @@ void AddRenderOptions(CLI::App& render, RenderOptions& options) {
                     "repeat for more")
         ->allow_extra_args(false);
     render.add_flag("--reverse", options.reverse, "Turn the effect's reverse option on");
-    render.add_option("--from", options.from, "Outgoing picture (PNG)");
-    render.add_option("--to", options.to, "Incoming picture (PNG), the same size");
+    render.add_option("--from", options.from, "Outgoing picture (PNG)")->check(kNotEmpty);
+    render.add_option("--to", options.to, "Incoming picture (PNG), the same size")
+        ->check(kNotEmpty);
+    const std::string side = std::to_string(veltrane::host::kMaxImageSide);
     render.add_option("--size", options.size,
-                      std::string("Frame size WxH for the built-in test cards (default ") +
-                          RenderOptions::kDefaultSize + ")");
+                      "Frame size WxH for the built-in test cards, each side 1 to " + side +
+                          " (default " + RenderOptions::kDefaultSize + "); pictures up to " + side +
+                          " a side are read");
     render
-        .add_option("--frames", options.frames, "Number of frames, progress i/(N-1); 1 frame: 0.5")
+        .add_option("--frames", options.frames,
+                    "Number of frames, 1 to " + std::to_string(RenderOptions::kMaxFrames) +
+                        "; progress i/(N-1), 1 frame: 0.5")
+        ->check(CLI::Range(1, RenderOptions::kMaxFrames))
         ->capture_default_str();
-    render.add_option("-o,--output", options.output,
-                      std::string("Frame files, with %d for the frame number from 0 (default ") +
-                          RenderOptions::kDefaultOutput + "; none with --sheet alone)");
-    render.add_option("--sheet", options.sheet,
-                      "Also write a contact sheet: 12 frames from progress 0 to 1, 4 columns");
-    render.add_option("--jobs", options.jobs, "Render threads (default: one per processor)");
+    render
+        .add_option("-o,--output", options.output,
+                    std::string("Frame files (.png), with %d for the frame number from 0 "
+                                "(default ") +
+                        RenderOptions::kDefaultOutput + "; none with --sheet alone)")
+        ->check(kNotEmpty);
+    render
+        .add_option("--sheet", options.sheet,
+                    "Also write a contact sheet (.png): 12 frames from progress 0 to 1, 4 columns")
+        ->check(kNotEmpty);
+    render
+        .add_option("--jobs", options.jobs,
+                    "Render threads, 1 to " + std::to_string(RenderOptions::kMaxJobs) +
+                        "; 0 or none: one per processor")
+        ->check(CLI::Range(0, RenderOptions::kMaxJobs));
     render.add_flag("--small-files", options.smallFiles,
                     "Compress the PNGs as hard as possible (smaller files, several times slower)");
 }
@@ -56,6 +83,8 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     // Options of the main command may follow the subcommand's name.
     app.fallthrough();
+    app.name("veltrane");
+    app.set_version_flag("--version", kVersion);
     std::string modulePath = ModuleLoader::DefaultPath();
     app.add_option("--module", modulePath, "The plug-in module (default: next to veltrane)");
 
@@ -68,14 +97,22 @@ int main(int argc, char** argv) {
     RenderOptions options;
     AddRenderOptions(*render, options);
 
+    if (argc < 2) {
+        std::cerr << app.help();
+        return 2;
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& help) {
         return app.exit(help);
     } catch (const CLI::CallForAllHelp& help) {
         return app.exit(help);
+    } catch (const CLI::CallForVersion& version) {
+        return app.exit(version);
     } catch (const CLI::ParseError& error) {
-        return Complain(std::string(error.what()) + " (see veltrane --help)", 2);
+        // A mistake in a render command is best answered by the render command's help.
+        const char* help = render->parsed() ? "veltrane render --help" : "veltrane --help";
+        return Complain(std::string(error.what()) + " (see " + help + ")", 2);
     }
 
     try {
@@ -90,9 +127,12 @@ int main(int argc, char** argv) {
         }
     } catch (const HostError& error) {
         if (veltrane::host::InterruptRequested()) {
-            return Complain(error.what(), 130); // as a shell reports a Ctrl-C
+            // As a shell reports a process ended by the signal: 130 Ctrl-C, 143 SIGTERM.
+            return Complain(error.what(), veltrane::host::InterruptExitStatus());
         }
         return Complain(error.what(), 1);
+    } catch (const std::bad_alloc&) {
+        return Complain(veltrane::host::kOutOfMemory, 1);
     } catch (const std::exception& error) {
         return Complain(std::string("unexpected failure: ") + error.what(), 1);
     }
