@@ -18,7 +18,7 @@ HostParams::HostParams(const EffectDescription& effect) : effect_(effect) {
     }
 }
 
-void HostParams::ApplyPreset(std::string_view key) {
+const PresetDesc& HostParams::ApplyPreset(std::string_view key) {
     const PresetDesc* found = nullptr;
     // Two presets of one effect may share a name; the first one listed is taken.
     for (const PresetDesc& preset : effect_.presets) {
@@ -38,6 +38,15 @@ void HostParams::ApplyPreset(std::string_view key) {
                         " (veltrane describe lists its presets)");
     }
     values_ = found->values;
+    return *found;
+}
+
+void HostParams::ApplyValues(const std::vector<ParamValue>& values) {
+    if (values.size() != values_.size()) {
+        throw HostError("effect \"" + effect_.name + "\" has " + std::to_string(values_.size()) +
+                        " parameters, not " + std::to_string(values.size()));
+    }
+    values_ = values;
 }
 
 const ParamDesc& HostParams::FindParam(std::string_view key) const {

@@ -15,9 +15,12 @@ public:
     // Starts from every parameter's default.
     explicit HostParams(const EffectDescription& effect);
 
-    // Takes every value of the preset named `key` (its name, loosely matched, or its index).
-    // Throws HostError for an unknown preset.
-    void ApplyPreset(std::string_view key);
+    // Takes every value of the preset named `key` (its name, loosely matched, or its index)
+    // and answers that preset. Throws HostError for an unknown preset.
+    const PresetDesc& ApplyPreset(std::string_view key);
+
+    // Takes one value per parameter, in parameter order (a loaded preset file's).
+    void ApplyValues(const std::vector<ParamValue>& values);
 
     // "NAME=VALUE": NAME is the parameter's name (loosely matched) or index, VALUE in the
     // displayed units (see ParseParamValue). Throws HostError.
