@@ -25,34 +25,86 @@ constexpr auto kParams = std::to_array<ParamDescriptor>({
 constexpr std::size_t K = kParams.size();
 static_assert(K == D3DChessBoardParam::Count);
 
-// Rows marked kUntuned hold the descriptor defaults until they are tuned together with
-// the effect's render.
-constexpr PresetRow<K> kUntuned = DefaultPreset(kParams);
-
 constexpr auto kPresetList = std::to_array<NamedPreset<K>>({
     {"Cart Wheel", MakePreset<K>(FloatValue(0.0f), FloatValue(0.0f),
                                  PointValue(0.53488374f, 0.55813956f), PointValue(0.0f, 1.0f),
                                  PointValue(0.0f, 1.0f), BoolValue(true), ChoiceValue(1))},
-    {"Diagonal Down Left", kUntuned},
-    {"Diagonal Down Right", kUntuned},
-    {"Diagonal Up Left", kUntuned},
-    {"Diagonal Up Right", kUntuned},
-    {"Push Down", kUntuned},
-    {"Push Left", kUntuned},
-    {"Push Right", kUntuned},
-    {"Push Up", kUntuned},
-    {"Quad Tiles", kUntuned},
-    {"Roll Down", kUntuned},
-    {"Roll Left", kUntuned},
-    {"Roll Right", kUntuned},
-    {"Roll Up", kUntuned},
-    {"Somersault", kUntuned},
+    // Diagonal Down Left: on a board of 5 x 5 the end tile lies three rows up and two
+    // columns right of the start: the board flies down and to the left, receding a little.
+    {"Diagonal Down Left", MakePreset<K>(FloatValue(0.4f), FloatValue(0.15f),
+                                         PointValue(0.35f, 0.4f), PointValue(0.3f, 0.1f),
+                                         PointValue(0.7f, 0.7f), BoolValue(false), ChoiceValue(2))},
+    // Diagonal Down Right: the mirror image: down and to the right.
+    {"Diagonal Down Right",
+     MakePreset<K>(FloatValue(0.4f), FloatValue(0.15f), PointValue(0.65f, 0.4f),
+                   PointValue(0.7f, 0.1f), PointValue(0.3f, 0.7f), BoolValue(false),
+                   ChoiceValue(2))},
+    // Diagonal Up Left: the mirror image of Diagonal Down Left top to bottom.
+    {"Diagonal Up Left", MakePreset<K>(FloatValue(0.4f), FloatValue(0.15f), PointValue(0.35f, 0.6f),
+                                       PointValue(0.3f, 0.9f), PointValue(0.7f, 0.3f),
+                                       BoolValue(false), ChoiceValue(2))},
+    // Diagonal Up Right: up and to the right.
+    {"Diagonal Up Right", MakePreset<K>(FloatValue(0.4f), FloatValue(0.15f),
+                                        PointValue(0.65f, 0.6f), PointValue(0.7f, 0.9f),
+                                        PointValue(0.3f, 0.3f), BoolValue(false), ChoiceValue(2))},
+    // Push Down: no depth: the incoming tile slides in from the top and pushes the
+    // outgoing one down off the screen.
+    {"Push Down", MakePreset<K>(FloatValue(0.2f), FloatValue(0.0f), PointValue(0.5f, 0.5f),
+                                PointValue(0.5f, 0.16666667f), PointValue(0.5f, 0.5f),
+                                BoolValue(false), ChoiceValue(2))},
+    // Push Left: the incoming tile slides in from the right, pushing the outgoing one left.
+    {"Push Left", MakePreset<K>(FloatValue(0.2f), FloatValue(0.0f), PointValue(0.5f, 0.5f),
+                                PointValue(0.16666667f, 0.5f), PointValue(0.5f, 0.5f),
+                                BoolValue(false), ChoiceValue(2))},
+    // Push Right: the mirror image: the outgoing tile is pushed off to the right.
+    {"Push Right", MakePreset<K>(FloatValue(0.2f), FloatValue(0.0f), PointValue(0.5f, 0.5f),
+                                 PointValue(0.83333333f, 0.5f), PointValue(0.5f, 0.5f),
+                                 BoolValue(false), ChoiceValue(2))},
+    // Push Up: the incoming tile comes up from the bottom, pushing the outgoing one up.
+    {"Push Up", MakePreset<K>(FloatValue(0.2f), FloatValue(0.0f), PointValue(0.5f, 0.5f),
+                              PointValue(0.5f, 0.83333333f), PointValue(0.5f, 0.5f),
+                              BoolValue(false), ChoiceValue(2))},
+    // Quad Tiles: a board of four tiles recedes until all four show, then closes in on
+    // the incoming tile below the start, over the incoming picture.
+    {"Quad Tiles", MakePreset<K>(FloatValue(0.0f), FloatValue(0.7f), PointValue(0.5f, 0.65f),
+                                 PointValue(0.75f, 0.75f), PointValue(0.75f, 0.25f),
+                                 BoolValue(false), ChoiceValue(1))},
+    // Roll Down: Push Down on a receding board that tips about the horizontal axis and
+    // rolls about the view axis as it goes.
+    {"Roll Down", MakePreset<K>(FloatValue(0.2f), FloatValue(0.35f), PointValue(0.505f, 0.0f),
+                                PointValue(0.5f, 0.16666667f), PointValue(0.5f, 0.5f),
+                                BoolValue(false), ChoiceValue(2))},
+    // Roll Left: Push Left on a receding board that tips about the vertical axis.
+    {"Roll Left", MakePreset<K>(FloatValue(0.2f), FloatValue(0.35f), PointValue(0.0f, 0.5f),
+                                PointValue(0.16666667f, 0.5f), PointValue(0.5f, 0.5f),
+                                BoolValue(false), ChoiceValue(2))},
+    // Roll Right: the mirror image of Roll Left.
+    {"Roll Right", MakePreset<K>(FloatValue(0.2f), FloatValue(0.35f), PointValue(1.0f, 0.5f),
+                                 PointValue(0.83333333f, 0.5f), PointValue(0.5f, 0.5f),
+                                 BoolValue(false), ChoiceValue(2))},
+    // Roll Up: the mirror image of Roll Down.
+    {"Roll Up", MakePreset<K>(FloatValue(0.2f), FloatValue(0.35f), PointValue(0.5f, 1.0f),
+                              PointValue(0.5f, 0.83333333f), PointValue(0.5f, 0.5f),
+                              BoolValue(false), ChoiceValue(2))},
+    // Somersault: a 5 x 5 board at full depth pitches head over heels about the
+    // horizontal axis while it moves one tile to the right.
+    {"Somersault", MakePreset<K>(FloatValue(0.4f), FloatValue(1.0f), PointValue(0.5f, 1.0f),
+                                 PointValue(0.3f, 0.5f), PointValue(0.5f, 0.5f), BoolValue(false),
+                                 ChoiceValue(2))},
     {"Spinning Mosaic",
      MakePreset<K>(FloatValue(1.0f), FloatValue(0.52f), PointValue(0.5f, 0.55813956f),
                    PointValue(0.61627907f, 0.60465115f), PointValue(0.41860464f, 0.39534885f),
                    BoolValue(true), ChoiceValue(2))},
-    {"Tic Tac Toe", kUntuned},
-    {"Vertical Hold", kUntuned},
+    // Tic Tac Toe: the 3 x 3 board recedes far enough to show all nine squares, then
+    // closes in on the centre square from the one below it.
+    {"Tic Tac Toe", MakePreset<K>(FloatValue(0.2f), FloatValue(1.0f), PointValue(0.5f, 0.7f),
+                                  PointValue(0.5f, 0.16666667f), PointValue(0.5f, 0.5f),
+                                  BoolValue(false), ChoiceValue(1))},
+    // Vertical Hold: no depth: a 10 x 10 board scrolls up through nine tiles like a
+    // television picture that has lost its vertical hold.
+    {"Vertical Hold", MakePreset<K>(FloatValue(1.0f), FloatValue(0.0f), PointValue(0.5f, 0.5f),
+                                    PointValue(0.55f, 0.95f), PointValue(0.55f, 0.05f),
+                                    BoolValue(false), ChoiceValue(2))},
 });
 
 constexpr auto kPresets = MakePresetTable(kParams, kPresetList);

@@ -5,6 +5,7 @@
 
 #include "effects/D3DBoxInversion.h"
 #include "effects/D3DBoxInversionParams.h"
+#include "effects/D3DChessBoard.h"
 #include "effects/D3DChessBoardParams.h"
 #include "effects/D3DComb.h"
 #include "effects/D3DCombParams.h"
@@ -33,7 +34,7 @@ template <class Effect> IVideoEffect* Make() noexcept {
 
 constexpr std::array<EffectEntry, 13> kRegistry = {{
     {&kD3DBoxInversionDescription, &Make<D3DBoxInversion>},
-    {&kD3DChessBoardDescription, nullptr},
+    {&kD3DChessBoardDescription, &Make<D3DChessBoard>},
     {&kD3DCombDescription, &Make<D3DComb>},
     {&kD3DHalfRotateDescription, nullptr},
     {&kD3DFlyAwayDescription, nullptr},
