@@ -27,23 +27,41 @@ constexpr auto kParams = std::to_array<ParamDescriptor>({
 constexpr std::size_t K = kParams.size();
 static_assert(K == D3DHalfRotateParam::Count);
 
-// Rows marked kUntuned hold the descriptor defaults until they are tuned together with
-// the effect's render.
-constexpr PresetRow<K> kUntuned = DefaultPreset(kParams);
-
 constexpr auto kPresetList = std::to_array<NamedPreset<K>>({
     {"Alien Abduction",
      MakePreset<K>(FloatValue(0.0f), FloatValue(1.0f), FloatValue(0.44f), ChoiceValue(1),
                    BoolValue(false), FloatValue(0.765f), FloatValue(1.0f), ChoiceValue(2))},
-    {"Flip Over", kUntuned},
-    {"Flip Under", kUntuned},
+    // Flip Over: the card turns about its horizontal centre line, the top going back
+    // and over, with a little push into the depth and shading on the turned card.
+    {"Flip Over",
+     MakePreset<K>(FloatValue(0.04f), FloatValue(0.5f), FloatValue(0.6f), ChoiceValue(1),
+                   BoolValue(true), FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(2))},
+    // Flip Under: Flip Over the other way round: the top comes towards the eye and
+    // the bottom goes back and under.
+    {"Flip Under",
+     MakePreset<K>(FloatValue(0.04f), FloatValue(0.5f), FloatValue(0.6f), ChoiceValue(1),
+                   BoolValue(false), FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(2))},
     {"Glowing Turnstile",
      MakePreset<K>(FloatValue(0.0f), FloatValue(0.505f), FloatValue(0.0f), ChoiceValue(0),
                    BoolValue(false), FloatValue(1.0f), FloatValue(0.22500001f), ChoiceValue(2))},
-    {"Revolve In Bottom", kUntuned},
-    {"Revolve In Left", kUntuned},
-    {"Revolve In Right", kUntuned},
-    {"Revolve In Top", kUntuned},
+    // Revolve In Bottom: hinged one unit below the bottom edge, the card swings down
+    // and back round the hinge, and the incoming picture revolves in from below.
+    {"Revolve In Bottom",
+     MakePreset<K>(FloatValue(0.2f), FloatValue(1.0f), FloatValue(0.5f), ChoiceValue(1),
+                   BoolValue(true), FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(2))},
+    // Revolve In Left: hinged one unit left of the left edge; the incoming picture
+    // revolves in from the left.
+    {"Revolve In Left",
+     MakePreset<K>(FloatValue(0.2f), FloatValue(0.0f), FloatValue(0.5f), ChoiceValue(0),
+                   BoolValue(false), FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(2))},
+    // Revolve In Right: the mirror image of Revolve In Left, hinged on the right.
+    {"Revolve In Right",
+     MakePreset<K>(FloatValue(0.2f), FloatValue(1.0f), FloatValue(0.5f), ChoiceValue(0),
+                   BoolValue(true), FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(2))},
+    // Revolve In Top: the mirror image of Revolve In Bottom, hinged above the top.
+    {"Revolve In Top",
+     MakePreset<K>(FloatValue(0.2f), FloatValue(0.0f), FloatValue(0.5f), ChoiceValue(1),
+                   BoolValue(false), FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(2))},
 });
 
 constexpr auto kPresets = MakePresetTable(kParams, kPresetList);

@@ -10,6 +10,7 @@
 #include "effects/D3DComb.h"
 #include "effects/D3DCombParams.h"
 #include "effects/D3DFlyAwayParams.h"
+#include "effects/D3DHalfRotate.h"
 #include "effects/D3DHalfRotateParams.h"
 #include "effects/D3DJalousie.h"
 #include "effects/D3DJalousieParams.h"
@@ -36,7 +37,7 @@ constexpr std::array<EffectEntry, 13> kRegistry = {{
     {&kD3DBoxInversionDescription, &Make<D3DBoxInversion>},
     {&kD3DChessBoardDescription, &Make<D3DChessBoard>},
     {&kD3DCombDescription, &Make<D3DComb>},
-    {&kD3DHalfRotateDescription, nullptr},
+    {&kD3DHalfRotateDescription, &Make<D3DHalfRotate>},
     {&kD3DFlyAwayDescription, nullptr},
     {&kD3DMNJalousieDescription, &Make<D3DMNJalousie>},
     {&kD3DJalousieDescription, &Make<D3DJalousie>},
