@@ -23,26 +23,47 @@ constexpr auto kParams = std::to_array<ParamDescriptor>({
 constexpr std::size_t K = kParams.size();
 static_assert(K == D3DFlyAwayParam::Count);
 
-// Rows marked kUntuned hold the descriptor defaults until they are tuned together with
-// the effect's render.
-constexpr PresetRow<K> kUntuned = DefaultPreset(kParams);
-
 constexpr auto kPresetList = std::to_array<NamedPreset<K>>({
     {"Bottom Left In", MakePreset<K>(FloatValue(0.75f), PointValue(0.0f, 1.0f), FloatValue(0.0f),
                                      FloatValue(0.0f), BoolValue(true), BoolValue(true))},
-    {"Bottom Left Out", kUntuned},
-    {"Bottom Right In", kUntuned},
-    {"Bottom Right Out", kUntuned},
-    {"Fog In", kUntuned},
-    {"Fog Out", kUntuned},
-    {"Reset To None", kUntuned},
+    // Bottom Left Out: the outgoing picture tumbles away deep into the bottom-left corner,
+    // the frame fading to the incoming picture.
+    {"Bottom Left Out", MakePreset<K>(FloatValue(0.75f), PointValue(0.0f, 0.05f), FloatValue(0.0f),
+                                      FloatValue(0.0f), BoolValue(false), BoolValue(true))},
+    // Bottom Right In: the incoming picture tumbles in out of the bottom-right corner.
+    {"Bottom Right In", MakePreset<K>(FloatValue(0.75f), PointValue(1.0f, 0.05f), FloatValue(0.0f),
+                                      FloatValue(0.0f), BoolValue(true), BoolValue(true))},
+    // Bottom Right Out: Bottom Left Out mirrored: away into the bottom-right corner.
+    {"Bottom Right Out", MakePreset<K>(FloatValue(0.75f), PointValue(1.0f, 0.05f), FloatValue(0.0f),
+                                       FloatValue(0.0f), BoolValue(false), BoolValue(true))},
+    // Fog In: the incoming picture flies straight in out of a bright haze: full bloom,
+    // little tone, a quarter turn and half a tumble.
+    {"Fog In", MakePreset<K>(FloatValue(0.35f), PointValue(0.5f, 0.5f), FloatValue(1.0f),
+                             FloatValue(0.2f), BoolValue(true), BoolValue(true))},
+    // Fog Out: Fog In played forwards: the outgoing picture flies off into the haze.
+    {"Fog Out", MakePreset<K>(FloatValue(0.35f), PointValue(0.5f, 0.5f), FloatValue(1.0f),
+                              FloatValue(0.2f), BoolValue(false), BoolValue(true))},
+    // Reset To None: every option off: the plainest flight, straight back with a quarter
+    // turn, no glow, no fade.
+    {"Reset To None", MakePreset<K>(FloatValue(0.0f), PointValue(0.5f, 0.5f), FloatValue(0.0f),
+                                    FloatValue(0.0f), BoolValue(false), BoolValue(false))},
     {"Shimmer In", MakePreset<K>(FloatValue(0.145f), PointValue(0.5f, 0.5f), FloatValue(0.445f),
                                  FloatValue(1.0f), BoolValue(true), BoolValue(false))},
-    {"Shimmer Out", kUntuned},
-    {"Top Left In", kUntuned},
-    {"Top Left Out", kUntuned},
-    {"Top Right In", kUntuned},
-    {"Top Right Out", kUntuned},
+    // Shimmer Out: Shimmer In played forwards: the outgoing picture shimmers away.
+    {"Shimmer Out", MakePreset<K>(FloatValue(0.145f), PointValue(0.5f, 0.5f), FloatValue(0.445f),
+                                  FloatValue(1.0f), BoolValue(false), BoolValue(false))},
+    // Top Left In: the incoming picture tumbles in out of the top-left corner.
+    {"Top Left In", MakePreset<K>(FloatValue(0.75f), PointValue(0.0f, 0.95f), FloatValue(0.0f),
+                                  FloatValue(0.0f), BoolValue(true), BoolValue(true))},
+    // Top Left Out: the outgoing picture tumbles away into the top-left corner.
+    {"Top Left Out", MakePreset<K>(FloatValue(0.75f), PointValue(0.0f, 0.95f), FloatValue(0.0f),
+                                   FloatValue(0.0f), BoolValue(false), BoolValue(true))},
+    // Top Right In: Top Left In mirrored: in out of the top-right corner.
+    {"Top Right In", MakePreset<K>(FloatValue(0.75f), PointValue(1.0f, 0.95f), FloatValue(0.0f),
+                                   FloatValue(0.0f), BoolValue(true), BoolValue(true))},
+    // Top Right Out: away into the top-right corner.
+    {"Top Right Out", MakePreset<K>(FloatValue(0.75f), PointValue(1.0f, 0.95f), FloatValue(0.0f),
+                                    FloatValue(0.0f), BoolValue(false), BoolValue(true))},
 });
 
 constexpr auto kPresets = MakePresetTable(kParams, kPresetList);

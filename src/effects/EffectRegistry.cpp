@@ -9,6 +9,7 @@
 #include "effects/D3DChessBoardParams.h"
 #include "effects/D3DComb.h"
 #include "effects/D3DCombParams.h"
+#include "effects/D3DFlyAway.h"
 #include "effects/D3DFlyAwayParams.h"
 #include "effects/D3DHalfRotate.h"
 #include "effects/D3DHalfRotateParams.h"
@@ -38,7 +39,7 @@ constexpr std::array<EffectEntry, 13> kRegistry = {{
     {&kD3DChessBoardDescription, &Make<D3DChessBoard>},
     {&kD3DCombDescription, &Make<D3DComb>},
     {&kD3DHalfRotateDescription, &Make<D3DHalfRotate>},
-    {&kD3DFlyAwayDescription, nullptr},
+    {&kD3DFlyAwayDescription, &Make<D3DFlyAway>},
     {&kD3DMNJalousieDescription, &Make<D3DMNJalousie>},
     {&kD3DJalousieDescription, &Make<D3DJalousie>},
     {&kD3DWaveDescription, &Make<D3DWave>},
