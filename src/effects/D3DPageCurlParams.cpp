@@ -29,27 +29,53 @@ constexpr auto kParams = std::to_array<ParamDescriptor>({
 constexpr std::size_t K = kParams.size();
 static_assert(K == D3DPageCurlParam::Count);
 
-// Rows marked kUntuned hold the descriptor defaults until they are tuned together with
-// the effect's render.
-constexpr PresetRow<K> kUntuned = DefaultPreset(kParams);
-
 constexpr auto kPresetList = std::to_array<NamedPreset<K>>({
     {"Foil Page From Above", MakePreset<K>(ChoiceValue(3), BoolValue(false), BoolValue(true),
                                            FloatValue(0.555f), FloatValue(0.58f))},
-    {"Foil Page From Below", kUntuned},
-    {"Foil Page From Left", kUntuned},
-    {"Foil Page From Right", kUntuned},
-    {"Hatch Up", kUntuned},
-    {"Last Page - Book", kUntuned},
-    {"Last Page - Calendar", kUntuned},
+    // Foil Page From Below: the glowing foil page unrolls up from the bottom edge as in
+    // From Above, but from behind the screen.
+    {"Foil Page From Below", MakePreset<K>(ChoiceValue(3), BoolValue(true), BoolValue(true),
+                                           FloatValue(0.555f), FloatValue(0.58f))},
+    // Foil Page From Left: the glowing foil page unrolls in from beyond the left edge.
+    {"Foil Page From Left", MakePreset<K>(ChoiceValue(0), BoolValue(false), BoolValue(true),
+                                          FloatValue(0.555f), FloatValue(0.58f))},
+    // Foil Page From Right: the mirror image: in from beyond the right edge.
+    {"Foil Page From Right", MakePreset<K>(ChoiceValue(1), BoolValue(false), BoolValue(true),
+                                           FloatValue(0.555f), FloatValue(0.58f))},
+    // Hatch Up: hinged on the bottom edge, the page swings up out of the screen towards
+    // the eye and falls over the bottom edge.
+    {"Hatch Up", MakePreset<K>(ChoiceValue(3), BoolValue(false), BoolValue(false), FloatValue(0.0f),
+                               FloatValue(0.0f))},
+    // Last Page - Book: Next Page - Book played backwards: the previous page comes back
+    // from the left and lies down on the picture.
+    {"Last Page - Book", MakePreset<K>(ChoiceValue(0), BoolValue(false), BoolValue(true),
+                                       FloatValue(0.0f), FloatValue(0.0f))},
+    // Last Page - Calendar: the previous leaf comes back down over the top binding.
+    {"Last Page - Calendar", MakePreset<K>(ChoiceValue(2), BoolValue(false), BoolValue(true),
+                                           FloatValue(0.0f), FloatValue(0.0f))},
     {"Next Page - Book", MakePreset<K>(ChoiceValue(0), BoolValue(false), BoolValue(false),
                                        FloatValue(0.0f), FloatValue(0.0f))},
-    {"Next Page - Calendar", kUntuned},
-    {"Page Away Bottom", kUntuned},
-    {"Page Away Left", kUntuned},
-    {"Page Away Right", kUntuned},
-    {"Page Away Top", kUntuned},
-    {"Wilt", kUntuned},
+    // Next Page - Calendar: bound at the top, the leaf lifts from the bottom towards the
+    // eye and rolls up over the top.
+    {"Next Page - Calendar", MakePreset<K>(ChoiceValue(2), BoolValue(false), BoolValue(false),
+                                           FloatValue(0.0f), FloatValue(0.0f))},
+    // Page Away Bottom: the page curls back into the screen and rolls away over the
+    // bottom edge.
+    {"Page Away Bottom", MakePreset<K>(ChoiceValue(3), BoolValue(true), BoolValue(false),
+                                       FloatValue(0.0f), FloatValue(0.0f))},
+    // Page Away Left: the page curls back into the screen and rolls away to the left.
+    {"Page Away Left", MakePreset<K>(ChoiceValue(0), BoolValue(true), BoolValue(false),
+                                     FloatValue(0.0f), FloatValue(0.0f))},
+    // Page Away Right: the mirror image: away to the right.
+    {"Page Away Right", MakePreset<K>(ChoiceValue(1), BoolValue(true), BoolValue(false),
+                                      FloatValue(0.0f), FloatValue(0.0f))},
+    // Page Away Top: the page curls back into the screen and rolls away over the top.
+    {"Page Away Top", MakePreset<K>(ChoiceValue(2), BoolValue(true), BoolValue(false),
+                                    FloatValue(0.0f), FloatValue(0.0f))},
+    // Wilt: the top of the page droops backwards and sinks over the bottom edge, fading
+    // in a soft haze.
+    {"Wilt", MakePreset<K>(ChoiceValue(3), BoolValue(true), BoolValue(false), FloatValue(0.3f),
+                           FloatValue(0.15f))},
 });
 
 constexpr auto kPresets = MakePresetTable(kParams, kPresetList);

@@ -18,6 +18,7 @@
 #include "effects/D3DLayersParams.h"
 #include "effects/D3DMNJalousie.h"
 #include "effects/D3DMNJalousieParams.h"
+#include "effects/D3DPageCurl.h"
 #include "effects/D3DPageCurlParams.h"
 #include "effects/D3DRings.h"
 #include "effects/D3DRingsParams.h"
@@ -43,7 +44,7 @@ constexpr std::array<EffectEntry, 13> kRegistry = {{
     {&kD3DMNJalousieDescription, &Make<D3DMNJalousie>},
     {&kD3DJalousieDescription, &Make<D3DJalousie>},
     {&kD3DWaveDescription, &Make<D3DWave>},
-    {&kD3DPageCurlDescription, nullptr},
+    {&kD3DPageCurlDescription, &Make<D3DPageCurl>},
     {&kD3DLayersDescription, nullptr},
     {&kD3DRingsDescription, &Make<D3DRings>},
     {&kD3DSpiralJellyDescription, nullptr},
