@@ -4,18 +4,17 @@
 
 #include "plugin/FrameProcessor.h"
 #include "presets/CPresetSaver.h"
+#include "services/PluginServices.h"
 
 namespace veltrane {
 
-// The services object (help, About box, knob preference) is not built yet: help opens
-// nothing and answers 0.
-int BaseEffectsLibrary::ShowHelp(HWND, int) noexcept {
-    return 0;
+int BaseEffectsLibrary::ShowHelp(HWND owner, int topic) noexcept {
+    return GetPluginServices()->OpenHelp(owner, topic);
 }
 
-// Not built yet: there is no services object to hand out.
+// The one services object of the process: never null, not counted.
 IPluginServices* BaseEffectsLibrary::GetServices() noexcept {
-    return nullptr;
+    return GetPluginServices();
 }
 
 IFrameProcessor* BaseEffectsLibrary::CreateFrameProcessor() noexcept {

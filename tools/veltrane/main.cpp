@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "AboutCommand.h"
 #include "HostCommands.h"
 #include "HostError.h"
 #include "Interrupt.h"
@@ -96,6 +97,14 @@ int main(int argc, char** argv) {
     CLI::App* render = app.add_subcommand("render", "Render a transition to PNG frames");
     RenderOptions options;
     AddRenderOptions(*render, options);
+    CLI::App* about = app.add_subcommand(
+        "about", "Show the About box: title, version and the knob-drag preference");
+    veltrane::host::AboutOptions aboutOptions;
+    about->add_option("--knobs", aboutOptions.knobs, "Drag knobs vertically: yes or no (stored)")
+        ->check(CLI::IsMember({"yes", "no"}));
+    about->add_option("--png", aboutOptions.png, "Draw the About box to this PNG file");
+    about->add_flag("--open-help", aboutOptions.openHelp, "Press the box's Help button");
+    about->add_flag("--open-web-page", aboutOptions.openWebPage, "Click the box's link");
 
     if (argc < 2) {
         std::cerr << app.help();
@@ -124,6 +133,8 @@ int main(int argc, char** argv) {
             veltrane::host::DescribeEffect(module.library(), describeKey, std::cout);
         } else if (render->parsed()) {
             veltrane::host::RenderEffect(module.library(), options, std::cout);
+        } else if (about->parsed()) {
+            veltrane::host::ShowAboutBox(module.library(), aboutOptions, std::cout);
         }
     } catch (const HostError& error) {
         if (veltrane::host::InterruptRequested()) {

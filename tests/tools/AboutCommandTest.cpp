@@ -1,0 +1,105 @@
+// veltrane about, over the real module: what it prints, the preference it stores, the
+// picture it draws and the pages it would open.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "AboutCommand.h"
+#include "HostError.h"
+#include "ModuleLoader.h"
+#include "PngIo.h"
+#include "support/RegistryFolders.h"
+
+namespace veltrane::host {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Nobody is at a display in these tests: pages are printed, not opened.
+class NoDisplay {
+public:
+    NoDisplay() {
+        for (int i = 0; i < 2; ++i) {
+            if (const char* value = std::getenv(kNames[i])) {
+                saved_[i] = value;
+            }
+            ::unsetenv(kNames[i]);
+        }
+    }
+    ~NoDisplay() {
+        for (int i = 0; i < 2; ++i) {
+            if (saved_[i]) {
+                ::setenv(kNames[i], saved_[i]->c_str(), 1);
+            }
+        }
+    }
+
+private:
+    static constexpr const char* kNames[2] = {"DISPLAY", "WAYLAND_DISPLAY"};
+    std::optional<std::string> saved_[2];
+};
+
+// Each run loads the module afresh, as each run of the program does.
+std::string RunAbout(const AboutOptions& options) {
+    const ModuleLoader module(VELTRANE_MODULE_PATH);
+    std::ostringstream out;
+    ShowAboutBox(module.library(), options, out);
+    return out.str();
+}
+
+TEST(AboutCommandTest, PrintsTitleVersionAndPreference) {
+    test::RegistryFolders registry;
+    EXPECT_EQ(RunAbout({}), "Quorvel 3D Veltrane for Premiere\nVersion 1.0\n"
+                            "Drag knobs vertically: no\n");
+}
+
+TEST(AboutCommandTest, KnobsOptionStoresThePreference) {
+    test::RegistryFolders registry;
+    EXPECT_NE(RunAbout({.knobs = "yes"}).find("Drag knobs vertically: yes (stored)"),
+              std::string::npos);
+    EXPECT_NE(RunAbout({}).find("Drag knobs vertically: yes\n"), std::string::npos);
+    EXPECT_NE(RunAbout({.knobs = "no"}).find("Drag knobs vertically: no (stored)"),
+              std::string::npos);
+    EXPECT_NE(RunAbout({}).find("Drag knobs vertically: no\n"), std::string::npos);
+    EXPECT_THROW(RunAbout({.knobs = "maybe"}), HostError);
+}
+
+TEST(AboutCommandTest, DrawsTheBoxWhereTheUserAsked) {
+    test::RegistryFolders registry;
+    const fs::path folder = fs::path(registry.root()) / "pictures";
+    fs::create_directories(folder);
+    const fs::path before = fs::current_path();
+    fs::current_path(folder);
+    const std::string printed = RunAbout({.png = "about.png"});
+    fs::current_path(before);
+    EXPECT_NE(printed.find("About box drawn to " + (folder / "about.png").string()),
+              std::string::npos)
+        << printed;
+    const BgraImage picture = ReadPng((folder / "about.png").string());
+    EXPECT_GT(picture.width, 200);
+    EXPECT_GT(picture.height, 150);
+    EXPECT_THROW(RunAbout({.png = (folder / "missing" / "about.png").string()}), HostError);
+}
+
+TEST(AboutCommandTest, HelpAndLinkSayWhatTheyWouldOpen) {
+    test::RegistryFolders registry;
+    NoDisplay noDisplay;
+    const std::string printed = RunAbout({.openHelp = true, .openWebPage = true});
+    const std::string moduleFolder = fs::path(VELTRANE_MODULE_PATH).parent_path().string();
+    EXPECT_NE(printed.find("Would open the help page: " + moduleFolder +
+                           "/D3DVeltranePremiere.chm/about.html\n"),
+              std::string::npos)
+        << printed;
+    EXPECT_NE(printed.find("Would open the web page: https://www.quorvel.example/\n"),
+              std::string::npos)
+        << printed;
+}
+
+} // namespace
+} // namespace veltrane::host

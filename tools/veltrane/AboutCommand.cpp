@@ -1,0 +1,144 @@
+#include "AboutCommand.h"
+
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "BgraImage.h"
+#include "DesktopOpener.h"
+#include "HostError.h"
+#include "PngIo.h"
+#include "veltrane/HostWindow.h"
+#include "veltrane/PluginServices.h"
+
+namespace veltrane::host {
+
+namespace {
+
+// The About box's controls, as the module's boundary names them.
+constexpr int kOk = 1;
+constexpr int kCancel = 2;
+constexpr int kHelp = 9;
+constexpr int kKnobsCheckBox = 230;
+constexpr int kLinkButton = 232;
+constexpr int kTitleText = 234;
+constexpr int kVersionText = 1002;
+
+// Answers the box from the command line. Nothing may be thrown through the module, so a
+// failure is kept and reported once the box has ended.
+class AboutAnswer : public IHostWindow {
+public:
+    AboutAnswer(const AboutOptions& options, std::string png, std::ostream& out)
+        : options_(options), png_(std::move(png)), out_(out) {}
+
+    void RunModalDialog(IDialogView& dialog) noexcept override {
+        shown_ = true;
+        try {
+            title_ = Text(dialog, kTitleText);
+            version_ = Text(dialog, kVersionText);
+            const bool checked = dialog.IsItemChecked(kKnobsCheckBox);
+            if (!options_.knobs.empty() && checked != (options_.knobs == "yes")) {
+                dialog.ClickItem(kKnobsCheckBox);
+            }
+            if (!png_.empty()) {
+                Draw(dialog);
+            }
+            if (options_.openHelp) {
+                dialog.ClickItem(kHelp);
+            }
+            if (options_.openWebPage) {
+                dialog.ClickItem(kLinkButton);
+            }
+            dialog.ClickItem(options_.knobs.empty() || failure_ ? kCancel : kOk);
+        } catch (const std::exception& error) {
+            failure_ = error.what();
+            dialog.ClickItem(kCancel);
+        }
+    }
+
+    bool OpenHelpPage(const char* page) noexcept override { return Open("help page", page); }
+    bool OpenWebPage(const char* address) noexcept override { return Open("web page", address); }
+
+    bool shown() const { return shown_; }
+    const std::string& title() const { return title_; }
+    const std::string& version() const { return version_; }
+    const std::optional<std::string>& failure() const { return failure_; }
+
+private:
+    static std::string Text(IDialogView& dialog, int id) {
+        char text[512] = {};
+        dialog.GetItemText(id, text, sizeof text);
+        return text;
+    }
+
+    void Draw(IDialogView& dialog) {
+        int width = 0;
+        int height = 0;
+        dialog.GetSize(&width, &height);
+        if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide) {
+            throw HostError("the About box has no size to draw");
+        }
+        BgraImage picture(width, height);
+        if (!dialog.Paint(picture.pixels.data(), width, height, picture.rowBytes())) {
+            throw HostError("the About box could not be drawn");
+        }
+        WritePng(png_, picture);
+    }
+
+    // Opens on the desktop where there is one; otherwise says what it would open.
+    bool Open(const char* what, const char* target) noexcept {
+        try {
+            const std::string text = target != nullptr ? target : "";
+            if (OpenOnDesktop(text)) {
+                out_ << "Opened the " << what << ": " << text << "\n";
+            } else {
+                out_ << "Would open the " << what << ": " << text << "\n";
+            }
+            return true;
+        } catch (...) {
+            return false;
+        }
+    }
+
+    const AboutOptions& options_;
+    std::string png_;
+    std::ostream& out_;
+    bool shown_ = false;
+    std::string title_;
+    std::string version_;
+    std::optional<std::string> failure_;
+};
+
+} // namespace
+
+void ShowAboutBox(IEffectLibrary& library, const AboutOptions& options, std::ostream& out) {
+    if (!options.knobs.empty() && options.knobs != "yes" && options.knobs != "no") {
+        throw HostError("--knobs takes yes or no, not '" + options.knobs + "'");
+    }
+    // The picture goes where the user asked, whatever the module does with the process's
+    // current directory.
+    const std::string png =
+        options.png.empty() ? "" : std::filesystem::absolute(options.png).string();
+    IPluginServices* services = library.GetServices();
+    if (services == nullptr) {
+        throw HostError("the module offers no services object");
+    }
+    AboutAnswer answer(options, png, out);
+    HostWindow window;
+    window.ui = &answer;
+    services->ShowAbout(&window);
+    if (!answer.shown()) {
+        throw HostError("the module shows no About box (is resources.dll beside it?)");
+    }
+    if (answer.failure()) {
+        throw HostError(*answer.failure());
+    }
+    out << answer.title() << "\n" << answer.version() << "\n";
+    out << "Drag knobs vertically: " << (services->GetKnobsDragVertical() ? "yes" : "no");
+    out << (options.knobs.empty() ? "" : " (stored)") << "\n";
+    if (!png.empty()) {
+        out << "About box drawn to " << png << "\n";
+    }
+}
+
+} // namespace veltrane::host
