@@ -15,6 +15,7 @@
 #include "effects/D3DHalfRotateParams.h"
 #include "effects/D3DJalousie.h"
 #include "effects/D3DJalousieParams.h"
+#include "effects/D3DLayers.h"
 #include "effects/D3DLayersParams.h"
 #include "effects/D3DMNJalousie.h"
 #include "effects/D3DMNJalousieParams.h"
@@ -45,7 +46,7 @@ constexpr std::array<EffectEntry, 13> kRegistry = {{
     {&kD3DJalousieDescription, &Make<D3DJalousie>},
     {&kD3DWaveDescription, &Make<D3DWave>},
     {&kD3DPageCurlDescription, &Make<D3DPageCurl>},
-    {&kD3DLayersDescription, nullptr},
+    {&kD3DLayersDescription, &Make<D3DLayers>},
     {&kD3DRingsDescription, &Make<D3DRings>},
     {&kD3DSpiralJellyDescription, nullptr},
     {&kD3DTwistDescription, &Make<D3DTwist>},
