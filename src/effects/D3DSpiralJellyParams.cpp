@@ -32,24 +32,39 @@ constexpr auto kParams = std::to_array<ParamDescriptor>({
 constexpr std::size_t K = kParams.size();
 static_assert(K == D3DSpiralJellyParam::Count);
 
-// Rows marked kUntuned hold the descriptor defaults until they are tuned together with
-// the effect's render.
-constexpr PresetRow<K> kUntuned = DefaultPreset(kParams);
-
+// Counts: 19 raw + 1 tiles, truncated (raw 0.06 gives 2, 0.11 gives 3, 0.27 gives 6). A
+// single row is visited left to right and a single column top to bottom, so those rows
+// sweep across the picture; reverse runs the visit backwards, from the spiral's centre
+// (or the far end of the row) out. "Spiral Out" is "Spiral In" reversed; both draw over
+// transparent black so that one is exactly the other played backwards.
 constexpr auto kPresetList = std::to_array<NamedPreset<K>>({
     {"Blow Left", MakePreset<K>(FloatValue(0.795f), FloatValue(0.0f), FloatValue(0.895f),
                                 FloatValue(0.0f), ChoiceValue(0), BoolValue(true), ChoiceValue(1))},
-    {"Coming In Fast", kUntuned},
-    {"Four Bounces", kUntuned},
+    {"Coming In Fast",
+     MakePreset<K>(FloatValue(0.4f), FloatValue(0.4f), FloatValue(1.0f), FloatValue(0.5f),
+                   ChoiceValue(2), BoolValue(true), ChoiceValue(1))},
+    {"Four Bounces",
+     MakePreset<K>(FloatValue(0.06f), FloatValue(0.06f), FloatValue(0.5f), FloatValue(0.3f),
+                   ChoiceValue(0), BoolValue(false), ChoiceValue(0))},
     {"Shake N Swirl",
      MakePreset<K>(FloatValue(1.0f), FloatValue(0.114999995f), FloatValue(0.98999995f),
                    FloatValue(0.0f), ChoiceValue(1), BoolValue(true), ChoiceValue(1))},
-    {"Shake Up", kUntuned},
-    {"Six Pack", kUntuned},
-    {"Spiral In", kUntuned},
-    {"Spiral Out", kUntuned},
-    {"Take Down", kUntuned},
-    {"Wave From Left", kUntuned},
+    {"Shake Up", MakePreset<K>(FloatValue(0.5f), FloatValue(0.25f), FloatValue(0.98f),
+                               FloatValue(0.0f), ChoiceValue(1), BoolValue(false), ChoiceValue(0))},
+    {"Six Pack", MakePreset<K>(FloatValue(0.11f), FloatValue(0.06f), FloatValue(0.7f),
+                               FloatValue(0.2f), ChoiceValue(1), BoolValue(false), ChoiceValue(2))},
+    {"Spiral In",
+     MakePreset<K>(FloatValue(0.27f), FloatValue(0.27f), FloatValue(0.6f), FloatValue(0.0f),
+                   ChoiceValue(0), BoolValue(false), ChoiceValue(2))},
+    {"Spiral Out",
+     MakePreset<K>(FloatValue(0.27f), FloatValue(0.27f), FloatValue(0.6f), FloatValue(0.0f),
+                   ChoiceValue(0), BoolValue(true), ChoiceValue(2))},
+    {"Take Down",
+     MakePreset<K>(FloatValue(0.0f), FloatValue(0.5f), FloatValue(0.8f), FloatValue(0.2f),
+                   ChoiceValue(1), BoolValue(false), ChoiceValue(0))},
+    {"Wave From Left",
+     MakePreset<K>(FloatValue(0.5f), FloatValue(0.0f), FloatValue(0.85f), FloatValue(0.0f),
+                   ChoiceValue(2), BoolValue(false), ChoiceValue(0))},
 });
 
 constexpr auto kPresets = MakePresetTable(kParams, kPresetList);

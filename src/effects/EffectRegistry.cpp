@@ -23,6 +23,7 @@
 #include "effects/D3DPageCurlParams.h"
 #include "effects/D3DRings.h"
 #include "effects/D3DRingsParams.h"
+#include "effects/D3DSpiralJelly.h"
 #include "effects/D3DSpiralJellyParams.h"
 #include "effects/D3DTwist.h"
 #include "effects/D3DTwistParams.h"
@@ -48,7 +49,7 @@ constexpr std::array<EffectEntry, 13> kRegistry = {{
     {&kD3DPageCurlDescription, &Make<D3DPageCurl>},
     {&kD3DLayersDescription, &Make<D3DLayers>},
     {&kD3DRingsDescription, &Make<D3DRings>},
-    {&kD3DSpiralJellyDescription, nullptr},
+    {&kD3DSpiralJellyDescription, &Make<D3DSpiralJelly>},
     {&kD3DTwistDescription, &Make<D3DTwist>},
 }};
 

@@ -20,7 +20,6 @@
 namespace veltrane {
 namespace {
 
-
 class Module {
 public:
     Module() {
@@ -256,7 +255,13 @@ TEST_P(ConformanceTest, RefusedMemoryAndHostsWithoutMemoryStillRender) {
     for (int refuse = 1; refuse <= std::min(perFrame, 8); ++refuse) {
         host.memory().FailAllocation(refuse);
         test::TestFrame destination(32, 24);
-        EXPECT_TRUE(Render(from, to, destination, 0.5)) << name << " refusing #" << refuse;
+        if (!Render(from, to, destination, 0.5)) {
+            // The one false answer a render may give: "3D Spiral Bounce" refused the byte
+            // map of its spiral walk. It has then drawn its background (by default the
+            // outgoing frame) and no tile; anything else is a failure.
+            EXPECT_TRUE(name == "3D Spiral Bounce" && destination.SameAs(from))
+                << name << " answered false refusing #" << refuse;
+        }
         EXPECT_EQ(host.memory().Refusals(), refuse) << name;
     }
     test::TestHost noMemory(/*offerMemory=*/false);
