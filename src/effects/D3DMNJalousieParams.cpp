@@ -31,30 +31,66 @@ constexpr auto kParams = std::to_array<ParamDescriptor>({
 constexpr std::size_t K = kParams.size();
 static_assert(K == D3DMNJalousieParam::Count);
 
-// Rows marked kUntuned hold the descriptor defaults until they are tuned together with
-// the effect's render.
-constexpr PresetRow<K> kUntuned = DefaultPreset(kParams);
-
 constexpr auto kPresetList = std::to_array<NamedPreset<K>>({
-    // Also the descriptor defaults
+    // Also the descriptor defaults: two tall panels swing open together about their upright
+    // centre lines.
     {"Double Doors",
      MakePreset<K>(FloatValue(0.5f), FloatValue(0.10000001f), FloatValue(0.0f), FloatValue(1.0f),
                    FloatValue(0.0f), ChoiceValue(1), PointValue(0.5116279f, 0.41860464f),
                    BoolValue(true), ChoiceValue(1))},
-    {"Double Twisters", kUntuned},
+    // Two columns of twenty tiles, each column twisting like a ribbon about its upright
+    // centre line from top to bottom, the whole column at once, while the picture sways back.
+    {"Double Twisters", MakePreset<K>(FloatValue(0.4f), FloatValue(0.06f), FloatValue(1.0f),
+                                      FloatValue(0.95f), FloatValue(0.2f), ChoiceValue(1),
+                                      PointValue(0.5f, 0.5f), BoolValue(false), ChoiceValue(2))},
     {"Extreme Flip",
      MakePreset<K>(FloatValue(1.0f), FloatValue(0.0f), FloatValue(0.0f), FloatValue(0.675f),
                    FloatValue(0.945f), ChoiceValue(0), PointValue(1.0f, 0.11627907f),
                    BoolValue(false), ChoiceValue(2))},
-    {"Floating Flip", kUntuned},
-    {"Four by Four", kUntuned},
-    {"Four Doors", kUntuned},
-    {"Hi Res", kUntuned},
-    {"Ripple Down", kUntuned},
-    {"Snake", kUntuned},
-    {"Triple Twisters", kUntuned},
-    {"Turnstile", kUntuned},
-    {"Twisting Blinds", kUntuned},
+    // The whole picture as one tile flips over its horizontal centre line while it drifts
+    // back and tilts, as if floating.
+    {"Floating Flip", MakePreset<K>(FloatValue(0.4f), FloatValue(0.0f), FloatValue(0.0f),
+                                    FloatValue(0.5f), FloatValue(0.6f), ChoiceValue(0),
+                                    PointValue(0.7f, 0.3f), BoolValue(false), ChoiceValue(2))},
+    // Sixteen tiles in four rows, each tipping over its horizontal centre line along the
+    // snake, half overlapping.
+    {"Four by Four", MakePreset<K>(FloatValue(0.5f), FloatValue(0.16f), FloatValue(0.16f),
+                                   FloatValue(0.5f), FloatValue(0.2f), ChoiceValue(0),
+                                   PointValue(0.5f, 0.4f), BoolValue(false), ChoiceValue(0))},
+    // "Double Doors" with four panels.
+    {"Four Doors",
+     MakePreset<K>(FloatValue(0.5f), FloatValue(0.16f), FloatValue(0.0f), FloatValue(1.0f),
+                   FloatValue(0.0f), ChoiceValue(1), PointValue(0.5116279f, 0.41860464f),
+                   BoolValue(true), ChoiceValue(1))},
+    // The finest grid, 20 x 20 tiles, tipping along the snake in a broad wave while the
+    // picture sways.
+    {"Hi Res", MakePreset<K>(FloatValue(0.3f), FloatValue(1.0f), FloatValue(1.0f), FloatValue(0.6f),
+                             FloatValue(0.25f), ChoiceValue(0), PointValue(0.6f, 0.4f),
+                             BoolValue(false), ChoiceValue(2))},
+    // One column of twenty rows tipping over one after another in a wave that runs down the
+    // frame.
+    {"Ripple Down", MakePreset<K>(FloatValue(0.6f), FloatValue(0.0f), FloatValue(1.0f),
+                                  FloatValue(0.7f), FloatValue(0.0f), ChoiceValue(0),
+                                  PointValue(0.5f, 0.5f), BoolValue(false), ChoiceValue(0))},
+    // Six by five tiles turning strictly one at a time, so the snake's path shows: along the
+    // top row, back along the next.
+    {"Snake", MakePreset<K>(FloatValue(0.4f), FloatValue(0.27f), FloatValue(0.22f),
+                            FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(1),
+                            PointValue(0.5f, 0.5f), BoolValue(false), ChoiceValue(0))},
+    // "Double Twisters" with three columns.
+    {"Triple Twisters", MakePreset<K>(FloatValue(0.4f), FloatValue(0.11f), FloatValue(1.0f),
+                                      FloatValue(0.95f), FloatValue(0.2f), ChoiceValue(1),
+                                      PointValue(0.5f, 0.5f), BoolValue(false), ChoiceValue(2))},
+    // The whole picture as one tile revolves about its upright centre line while it is
+    // pushed back.
+    {"Turnstile", MakePreset<K>(FloatValue(0.5f), FloatValue(0.0f), FloatValue(0.0f),
+                                FloatValue(1.0f), FloatValue(0.4f), ChoiceValue(1),
+                                PointValue(0.5f, 0.3f), BoolValue(false), ChoiceValue(2))},
+    // Twelve full-width blinds, each twisting about its upright centre line, nearly
+    // together.
+    {"Twisting Blinds", MakePreset<K>(FloatValue(0.5f), FloatValue(0.0f), FloatValue(0.58f),
+                                      FloatValue(0.9f), FloatValue(0.15f), ChoiceValue(1),
+                                      PointValue(0.5f, 0.5f), BoolValue(false), ChoiceValue(0))},
 });
 static_assert(SameWords(kPresetList[0].row, DefaultPreset(kParams)),
               "the defaults are the first preset");

@@ -27,28 +27,56 @@ constexpr auto kParams = std::to_array<ParamDescriptor>({
 constexpr std::size_t K = kParams.size();
 static_assert(K == D3DRingsParam::Count);
 
-// Rows marked kUntuned hold the descriptor defaults until they are tuned together with
-// the effect's render.
-constexpr PresetRow<K> kUntuned = DefaultPreset(kParams);
-
 constexpr auto kPresetList = std::to_array<NamedPreset<K>>({
     {"Cascading Frames",
      MakePreset<K>(FloatValue(0.38f), FloatValue(0.39499998f), FloatValue(0.495f), FloatValue(0.0f),
                    PointValue(0.39534885f, 0.44186047f), ChoiceValue(0), BoolValue(false),
                    ChoiceValue(0))},
-    {"Entering Turnstiles", kUntuned},
-    {"Floating Picture", kUntuned},
-    {"Four Flips", kUntuned},
+    // Three rings turning about the upright axis, the centre one first, so the new picture
+    // enters from the middle through revolving frames while the picture sways back.
+    {"Entering Turnstiles",
+     MakePreset<K>(FloatValue(0.5f), FloatValue(0.15f), FloatValue(0.6f), FloatValue(0.3f),
+                   PointValue(0.5f, 0.5f), ChoiceValue(1), BoolValue(true), ChoiceValue(0))},
+    // The whole picture as one frame tips over its horizontal centre line while it drifts
+    // back and tilts.
+    {"Floating Picture",
+     MakePreset<K>(FloatValue(0.4f), FloatValue(0.0f), FloatValue(0.5f), FloatValue(0.7f),
+                   PointValue(0.3f, 0.7f), ChoiceValue(0), BoolValue(false), ChoiceValue(2))},
+    // Four rings tipping over one strictly after another, outermost first.
+    {"Four Flips",
+     MakePreset<K>(FloatValue(0.5f), FloatValue(0.25f), FloatValue(0.0f), FloatValue(0.0f),
+                   PointValue(0.5f, 0.5f), ChoiceValue(0), BoolValue(false), ChoiceValue(0))},
     {"Frames In Space!",
      MakePreset<K>(FloatValue(0.465f), FloatValue(0.39499998f), FloatValue(0.495f),
                    FloatValue(0.25f), PointValue(0.872093f, 0.11627907f), ChoiceValue(0),
                    BoolValue(false), ChoiceValue(2))},
-    {"Grow From Center", kUntuned},
-    {"Mower", kUntuned},
-    {"Rotate Into Center", kUntuned},
-    {"Rotating Warp", kUntuned},
-    {"Simple Flip", kUntuned},
-    {"Triple Doors", kUntuned},
+    // Eight rings played backwards: the centre frame turns first and the new picture grows
+    // outwards ring by ring.
+    {"Grow From Center",
+     MakePreset<K>(FloatValue(0.4f), FloatValue(0.5f), FloatValue(0.3f), FloatValue(0.0f),
+                   PointValue(0.5f, 0.5f), ChoiceValue(0), BoolValue(true), ChoiceValue(0))},
+    // All fifteen rings revolving about the upright axis in a broad overlapping wave, like
+    // the blades of a reel mower, while the picture sways.
+    {"Mower",
+     MakePreset<K>(FloatValue(0.6f), FloatValue(1.0f), FloatValue(0.8f), FloatValue(0.3f),
+                   PointValue(0.5f, 0.8f), ChoiceValue(1), BoolValue(false), ChoiceValue(2))},
+    // "Grow From Center" forwards: the rings turn from the outside into the centre.
+    {"Rotate Into Center",
+     MakePreset<K>(FloatValue(0.4f), FloatValue(0.5f), FloatValue(0.3f), FloatValue(0.0f),
+                   PointValue(0.5f, 0.5f), ChoiceValue(0), BoolValue(false), ChoiceValue(0))},
+    // Ten rings turning nearly together while the picture swings far back and tilts, which
+    // warps the grid of frames.
+    {"Rotating Warp",
+     MakePreset<K>(FloatValue(0.6f), FloatValue(0.65f), FloatValue(0.9f), FloatValue(0.8f),
+                   PointValue(0.85f, 0.85f), ChoiceValue(0), BoolValue(false), ChoiceValue(2))},
+    // The whole picture as one frame turns over about its upright centre line.
+    {"Simple Flip",
+     MakePreset<K>(FloatValue(0.5f), FloatValue(0.0f), FloatValue(1.0f), FloatValue(0.0f),
+                   PointValue(0.5f, 0.5f), ChoiceValue(1), BoolValue(false), ChoiceValue(2))},
+    // Three rings swinging about the upright axis like doors, outermost first.
+    {"Triple Doors",
+     MakePreset<K>(FloatValue(0.4f), FloatValue(0.15f), FloatValue(0.3f), FloatValue(0.0f),
+                   PointValue(0.5f, 0.5f), ChoiceValue(1), BoolValue(false), ChoiceValue(0))},
 });
 
 constexpr auto kPresets = MakePresetTable(kParams, kPresetList);

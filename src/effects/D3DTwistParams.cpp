@@ -33,33 +33,96 @@ constexpr auto kParams = std::to_array<ParamDescriptor>({
 constexpr std::size_t K = kParams.size();
 static_assert(K == D3DTwistParam::Count);
 
-// Rows marked kUntuned hold the descriptor defaults until they are tuned together with
-// the effect's render.
-constexpr PresetRow<K> kUntuned = DefaultPreset(kParams);
-
+// "Bottom To Top" and "Tumbling Card" are given. Strip 0 is the top (or left) one, so
+// without reverse the twist runs down (or right) across the frame; the given "Bottom To
+// Top" is that motion. Reverse plays a row backwards, so each left/right, top/bottom or
+// rotation pair below is one row and its reversal.
 constexpr auto kPresetList = std::to_array<NamedPreset<K>>({
     {"Bottom To Top",
      MakePreset<K>(FloatValue(0.0f), FloatValue(0.40000004f), FloatValue(0.0f), FloatValue(0.0f),
                    ChoiceValue(0), BoolValue(false), BoolValue(false), BoolValue(false),
                    FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(0))},
-    {"Dutch Doors", kUntuned},
-    {"Horizontal Flip", kUntuned},
-    {"Horizontal Flip - Painted", kUntuned},
-    {"Horizontal Twist", kUntuned},
-    {"Left To Right", kUntuned},
-    {"Painted Back Flip", kUntuned},
-    {"Right To Left", kUntuned},
-    {"Rotate Left", kUntuned},
-    {"Rotate Right", kUntuned},
-    {"Spinning Lights", kUntuned},
-    {"Stick Twister", kUntuned},
-    {"Top To Bottom", kUntuned},
+    // The two halves of a split door, the top one first, each swinging about its own
+    // upright centre line against transparent black.
+    {"Dutch Doors",
+     MakePreset<K>(FloatValue(0.4f), FloatValue(0.03f), FloatValue(0.3f), FloatValue(0.0f),
+                   ChoiceValue(0), BoolValue(false), BoolValue(false), BoolValue(false),
+                   FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(2))},
+    // The whole picture as one panel flips over its horizontal centre line.
+    {"Horizontal Flip",
+     MakePreset<K>(FloatValue(0.5f), FloatValue(0.0f), FloatValue(1.0f), FloatValue(0.0f),
+                   ChoiceValue(1), BoolValue(false), BoolValue(false), BoolValue(false),
+                   FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(2))},
+    // The same flip under a glow that swells and fades.
+    {"Horizontal Flip - Painted",
+     MakePreset<K>(FloatValue(0.5f), FloatValue(0.0f), FloatValue(1.0f), FloatValue(0.0f),
+                   ChoiceValue(1), BoolValue(false), BoolValue(false), BoolValue(false),
+                   FloatValue(0.5f), FloatValue(0.8f), ChoiceValue(2))},
+    // Forty upright strips, each turning about its horizontal centre line, twisting the
+    // picture like a ribbon about the horizontal axis from left to right.
+    {"Horizontal Twist",
+     MakePreset<K>(FloatValue(0.3f), FloatValue(1.0f), FloatValue(0.85f), FloatValue(0.2f),
+                   ChoiceValue(1), BoolValue(false), BoolValue(false), BoolValue(false),
+                   FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(0))},
+    // Sixteen upright strips in strict turn, the wave running from the left edge to the
+    // right.
+    {"Left To Right",
+     MakePreset<K>(FloatValue(0.0f), FloatValue(0.40000004f), FloatValue(0.0f), FloatValue(0.0f),
+                   ChoiceValue(1), BoolValue(false), BoolValue(false), BoolValue(false),
+                   FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(0))},
+    // Eight strips twisting almost together while the whole picture makes a full backward
+    // somersault about the horizontal screen axis, under a glow.
+    {"Painted Back Flip",
+     MakePreset<K>(FloatValue(0.3f), FloatValue(0.18f), FloatValue(0.9f), FloatValue(0.3f),
+                   ChoiceValue(0), BoolValue(false), BoolValue(true), BoolValue(false),
+                   FloatValue(0.4f), FloatValue(0.7f), ChoiceValue(2))},
+    // "Left To Right" reversed: the wave runs from the right edge to the left.
+    {"Right To Left",
+     MakePreset<K>(FloatValue(0.0f), FloatValue(0.40000004f), FloatValue(0.0f), FloatValue(0.0f),
+                   ChoiceValue(1), BoolValue(false), BoolValue(false), BoolValue(true),
+                   FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(0))},
+    // "Rotate Right" reversed: the picture turns anticlockwise.
+    {"Rotate Left",
+     MakePreset<K>(FloatValue(0.2f), FloatValue(0.13f), FloatValue(0.5f), FloatValue(0.3f),
+                   ChoiceValue(0), BoolValue(true), BoolValue(false), BoolValue(true),
+                   FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(2))},
+    // Six strips twisting while the whole picture turns half a turn clockwise in the screen
+    // plane and backs away a little.
+    {"Rotate Right",
+     MakePreset<K>(FloatValue(0.2f), FloatValue(0.13f), FloatValue(0.5f), FloatValue(0.3f),
+                   ChoiceValue(0), BoolValue(true), BoolValue(false), BoolValue(false),
+                   FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(2))},
+    // Twenty-four strips twisting as the picture turns clockwise, under a strong glow.
+    {"Spinning Lights",
+     MakePreset<K>(FloatValue(0.3f), FloatValue(0.6f), FloatValue(0.85f), FloatValue(0.25f),
+                   ChoiceValue(0), BoolValue(true), BoolValue(false), BoolValue(false),
+                   FloatValue(0.8f), FloatValue(1.0f), ChoiceValue(0))},
+    // Forty thin upright sticks twisting in a loose wave while the picture turns and recedes.
+    {"Stick Twister",
+     MakePreset<K>(FloatValue(0.6f), FloatValue(1.0f), FloatValue(0.5f), FloatValue(0.4f),
+                   ChoiceValue(1), BoolValue(true), BoolValue(false), BoolValue(false),
+                   FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(2))},
+    // "Bottom To Top" reversed: the wave of turning strips runs up the frame.
+    {"Top To Bottom",
+     MakePreset<K>(FloatValue(0.0f), FloatValue(0.40000004f), FloatValue(0.0f), FloatValue(0.0f),
+                   ChoiceValue(0), BoolValue(false), BoolValue(false), BoolValue(true),
+                   FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(0))},
     {"Tumbling Card",
      MakePreset<K>(FloatValue(0.625f), FloatValue(0.0f), FloatValue(1.0f), FloatValue(0.425f),
                    ChoiceValue(0), BoolValue(true), BoolValue(true), BoolValue(false),
                    FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(2))},
-    {"Turnstile", kUntuned},
-    {"Vertical Twist", kUntuned},
+    // The whole picture as one panel revolves about its upright centre line, pushed back
+    // halfway.
+    {"Turnstile",
+     MakePreset<K>(FloatValue(0.6f), FloatValue(0.0f), FloatValue(1.0f), FloatValue(0.5f),
+                   ChoiceValue(0), BoolValue(false), BoolValue(false), BoolValue(false),
+                   FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(2))},
+    // Forty flat strips, each turning about its upright centre line, twisting the picture
+    // like a ribbon about the vertical axis from top to bottom.
+    {"Vertical Twist",
+     MakePreset<K>(FloatValue(0.3f), FloatValue(1.0f), FloatValue(0.85f), FloatValue(0.2f),
+                   ChoiceValue(0), BoolValue(false), BoolValue(false), BoolValue(false),
+                   FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(0))},
 });
 
 constexpr auto kPresets = MakePresetTable(kParams, kPresetList);

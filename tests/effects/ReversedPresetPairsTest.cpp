@@ -1,0 +1,64 @@
+// Presets named as opposites (left/right, up/down, into/out of the centre) are one motion
+// and its reversal: the same values but for the reverse option, which exactly one of them
+// sets. The pictures then run as each other's reversals.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "effects/EffectRegistry.h"
+
+namespace veltrane {
+namespace {
+
+constexpr const char* kReverseName = "\xB7\xB4\xCF\xE0"; // 反相
+
+struct Pair {
+    int effect;
+    const char* forward;
+    const char* backward;
+};
+
+const Pair kPairs[] = {
+    {6, "Left To Right", "Right To Left"},  {6, "Bottom To Top", "Top To Bottom"},
+    {6, "Ripple Right", "Ripple Left"},     {6, "Ripple Down", "Ripple Up"},
+    {12, "Left To Right", "Right To Left"}, {12, "Bottom To Top", "Top To Bottom"},
+    {12, "Rotate Right", "Rotate Left"},    {10, "Rotate Into Center", "Grow From Center"},
+};
+
+int PresetIndex(IVideoEffect* effect, const char* name) {
+    for (int i = 0; effect->GetPresetName(i) != nullptr; ++i) {
+        if (std::strcmp(effect->GetPresetName(i), name) == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+TEST(ReversedPresetPairsTest, DifferOnlyInTheReverseOption) {
+    for (const Pair& pair : kPairs) {
+        IVideoEffect* effect = CreateRegisteredEffect(pair.effect);
+        ASSERT_NE(effect, nullptr) << pair.effect;
+        const int forward = PresetIndex(effect, pair.forward);
+        const int backward = PresetIndex(effect, pair.backward);
+        ASSERT_GE(forward, 0) << pair.forward;
+        ASSERT_GE(backward, 0) << pair.backward;
+        ParamInfo info;
+        for (int k = 0; effect->GetParamInfo(k, &info); ++k) {
+            ParamValue a{};
+            ParamValue b{};
+            ASSERT_TRUE(effect->GetPresetValue(forward, k, &a));
+            ASSERT_TRUE(effect->GetPresetValue(backward, k, &b));
+            if (std::strcmp(info.name, kReverseName) == 0) {
+                EXPECT_EQ(a.flag, 0) << pair.forward;
+                EXPECT_NE(b.flag, 0) << pair.backward;
+            } else {
+                EXPECT_EQ(a.words[0], b.words[0]) << pair.forward << " parameter " << k;
+                EXPECT_EQ(a.words[1], b.words[1]) << pair.forward << " parameter " << k;
+            }
+        }
+        effect->Release();
+    }
+}
+
+} // namespace
+} // namespace veltrane
