@@ -1,0 +1,203 @@
+// Modal dialogs from resource modules, and resource modules that cannot be trusted.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/Platform.h"
+#include "platform/ResourceFormat.h"
+#include "support/ScriptedUserInterface.h"
+
+namespace {
+
+using namespace veltrane::platform;
+using veltrane::test::ScriptedUserInterface;
+namespace fs = std::filesystem;
+
+fs::path WriteModule(const std::string& name, const std::vector<uint8_t>& bytes) {
+    const fs::path path = fs::temp_directory_path() / name;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    return path;
+}
+
+DialogTemplate OneButtonDialog(const std::string& className) {
+    DialogTemplate dialog;
+    dialog.caption = "Test";
+    dialog.width = 100;
+    dialog.height = 60;
+    dialog.items.push_back({1, className, "OK", 0x10000000u, 10, 10, 40, 14});
+    return dialog;
+}
+
+HMODULE LoadDialogModule(const std::string& name, const DialogTemplate& dialog) {
+    const auto bytes = WriteResourceFile({{kResourceDialog, 7, SerializeDialog(dialog)}});
+    return LoadLibraryA(WriteModule(name, bytes).c_str());
+}
+
+int g_initCalls = 0;
+
+INT_PTR IgnoreEverything(HWND, UINT message, WPARAM, LPARAM) {
+    g_initCalls += message == WM_INITDIALOG;
+    return 0;
+}
+
+INT_PTR EndAtOnce(HWND dialog, UINT message, WPARAM, LPARAM param) {
+    if (message == WM_INITDIALOG) {
+        EndDialog(dialog, param);
+    }
+    return 0;
+}
+
+TEST(DialogTest, MissingOrBrokenTemplatesAnswerMinusOne) {
+    ScriptedUserInterface ui;
+    HMODULE good = LoadDialogModule("veltrane-dialog-good.dll", OneButtonDialog("Button"));
+    ASSERT_NE(good, nullptr);
+    EXPECT_EQ(DialogBoxParamA(good, MAKEINTRESOURCEA(8), nullptr, IgnoreEverything, 0), -1);
+    EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(7), nullptr, IgnoreEverything, 0), -1);
+    HMODULE unknownClass =
+        LoadDialogModule("veltrane-dialog-class.dll", OneButtonDialog("Nobody's class"));
+    g_initCalls = 0;
+    EXPECT_EQ(DialogBoxParamA(unknownClass, MAKEINTRESOURCEA(7), nullptr, IgnoreEverything, 0), -1);
+    EXPECT_EQ(g_initCalls, 0);
+    EXPECT_EQ(ui.modalDialogs, 0);
+}
+
+// A dialog that nobody answers and whose procedure ignores Cancel still ends.
+TEST(DialogTest, AHeadlessDialogNeverBlocks) {
+    ScriptedUserInterface ui;
+    HMODULE module = LoadDialogModule("veltrane-dialog-ignore.dll", OneButtonDialog("Button"));
+    g_initCalls = 0;
+    EXPECT_EQ(DialogBoxParamA(module, MAKEINTRESOURCEA(7), nullptr, IgnoreEverything, 0), 0);
+    EXPECT_EQ(g_initCalls, 1);
+    EXPECT_EQ(ui.modalDialogs, 1);
+
+    // Ended while it was being set up: nobody is asked.
+    EXPECT_EQ(DialogBoxParamA(module, MAKEINTRESOURCEA(7), nullptr, EndAtOnce, 42), 42);
+    EXPECT_EQ(ui.modalDialogs, 1);
+}
+
+TEST(DialogTest, DamagedResourceModulesAreRefusedWhole) {
+    const auto bytes = WriteResourceFile(
+        {{kResourceDialog, 7, SerializeDialog(OneButtonDialog("Button"))}, {2, 9, {1, 2, 3}}});
+    ASSERT_TRUE(ReadResourceFile(bytes));
+    for (size_t cut = 0; cut < bytes.size(); ++cut) {
+        EXPECT_FALSE(ReadResourceFile(std::span(bytes.data(), cut))) << cut;
+    }
+    std::vector<uint8_t> longer = bytes;
+    longer.push_back(0);
+    EXPECT_FALSE(ReadResourceFile(longer));
+    std::vector<uint8_t> huge = bytes;
+    huge[8] = 0xFF; // a count of resources no file of ours has
+    huge[11] = 0x7F;
+    EXPECT_FALSE(ReadResourceFile(huge));
+
+    const auto dialog = SerializeDialog(OneButtonDialog("Button"));
+    for (size_t cut = 0; cut < dialog.size(); ++cut) {
+        EXPECT_FALSE(ParseDialog(std::span(dialog.data(), cut))) << cut;
+    }
+    EXPECT_EQ(LoadLibraryA(WriteModule("veltrane-junk.dll", {'M', 'Z', 0, 0}).c_str()), nullptr);
+    EXPECT_EQ(LoadLibraryA("/nonexistent/resources.dll"), nullptr);
+    EXPECT_EQ(LoadLibraryA(nullptr), nullptr);
+}
+
+std::vector<uint8_t> Dib(int32_t width, int32_t height, uint16_t bits, uint32_t compression,
+                         size_t pixelBytes) {
+    std::vector<uint8_t> dib(40 + pixelBytes, 0);
+    auto put = [&](size_t at, uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) {
+            dib[at + i] = static_cast<uint8_t>(value >> (8 * i));
+        }
+    };
+    put(0, 40, 4);
+    put(4, static_cast<uint32_t>(width), 4);
+    put(8, static_cast<uint32_t>(height), 4);
+    put(12, 1, 2);
+    put(14, bits, 2);
+    put(16, compression, 4);
+    return dib;
+}
+
+TEST(DialogTest, BitmapsAreRead32BitAndUncompressedOnly) {
+    // Bottom-up rows come out top-down.
+    std::vector<uint8_t> twoRows = Dib(1, 2, 32, 0, 8);
+    twoRows[40] = 1; // the bottom row comes first in the file
+    twoRows[44] = 2;
+    const auto pixels = DecodeDib(twoRows);
+    ASSERT_TRUE(pixels);
+    EXPECT_EQ(pixels->bgra[0], 2);
+    EXPECT_EQ(pixels->bgra[4], 1);
+    std::vector<uint8_t> topDown = Dib(1, -2, 32, 0, 8);
+    topDown[40] = 1;
+    ASSERT_TRUE(DecodeDib(topDown));
+    EXPECT_EQ(DecodeDib(topDown)->bgra[0], 1);
+
+    EXPECT_FALSE(DecodeDib(Dib(1, 1, 24, 0, 4)));        // 24-bit
+    EXPECT_FALSE(DecodeDib(Dib(1, 1, 32, 1, 4)));        // run-length coded
+    EXPECT_FALSE(DecodeDib(Dib(0, 1, 32, 0, 4)));        // no width
+    EXPECT_FALSE(DecodeDib(Dib(1, 0, 32, 0, 4)));        // no height
+    EXPECT_FALSE(DecodeDib(Dib(5000, 1, 32, 0, 20000))); // wider than we take
+    EXPECT_FALSE(DecodeDib(Dib(2, 2, 32, 0, 15)));       // short of pixels
+    EXPECT_FALSE(DecodeDib(Dib(2, 2, 32, 3, 16)));       // bit fields without their masks
+}
+
+TEST(DialogTest, HelpPagesStayInsideTheHelpFolder) {
+    ScriptedUserInterface ui;
+    const fs::path folder = fs::temp_directory_path() / "veltrane-help-test.chm";
+    fs::create_directories(folder);
+    std::ofstream(folder / "veltrane-help-test.hhp")
+        << "[MAP]\n#define A 1\n#define B 2\n#define C 3\n[ALIAS]\nA=../outside.html\n"
+           "B=/etc/passwd\nC=page.html\n";
+    std::ofstream(folder / "page.html") << "x";
+    std::ofstream(folder.parent_path() / "outside.html") << "x";
+    EXPECT_EQ(HtmlHelpA(nullptr, folder.c_str(), HH_HELP_CONTEXT, 1), nullptr);
+    EXPECT_EQ(HtmlHelpA(nullptr, folder.c_str(), HH_HELP_CONTEXT, 2), nullptr);
+    EXPECT_EQ(HtmlHelpA(nullptr, folder.c_str(), HH_HELP_CONTEXT + 1, 3), nullptr);
+    EXPECT_TRUE(ui.helpPages.empty());
+    EXPECT_NE(HtmlHelpA(nullptr, folder.c_str(), HH_HELP_CONTEXT, 3), nullptr);
+    ASSERT_EQ(ui.helpPages.size(), 1u);
+    EXPECT_EQ(ui.helpPages[0].page, (folder / "page.html").string());
+    fs::remove_all(folder);
+    fs::remove(folder.parent_path() / "outside.html");
+}
+
+// What a HostWindow owns goes to the host, also through the dialogs it owns.
+TEST(DialogTest, AHostWindowAnswersForTheDialogsItOwns) {
+    ScriptedUserInterface ui;
+    struct Host : IHostWindow {
+        void RunModalDialog(IDialogView& view) noexcept override {
+            ++dialogs;
+            view.ClickItem(1);
+        }
+        bool OpenHelpPage(const char*) noexcept override { return true; }
+        bool OpenWebPage(const char* address) noexcept override {
+            pages.push_back(address);
+            return true;
+        }
+        int dialogs = 0;
+        std::vector<std::string> pages;
+    } host;
+    HostWindow window;
+    window.ui = &host;
+    static HWND s_dialog = nullptr;
+    HMODULE module = LoadDialogModule("veltrane-dialog-host.dll", OneButtonDialog("Button"));
+    auto proc = [](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
+        if (message == WM_COMMAND && LOWORD(wParam) == 1) {
+            s_dialog = dialog;
+            ShellExecuteA(dialog, "open", "https://example.invalid/", nullptr, nullptr, 1);
+            EndDialog(dialog, 5);
+            return 1;
+        }
+        return 0;
+    };
+    EXPECT_EQ(DialogBoxParamA(module, MAKEINTRESOURCEA(7), &window, proc, 0), 5);
+    EXPECT_EQ(host.dialogs, 1);
+    EXPECT_EQ(host.pages, std::vector<std::string>{"https://example.invalid/"});
+    EXPECT_EQ(ui.modalDialogs, 0);
+    EXPECT_TRUE(ui.webPages.empty());
+    EXPECT_FALSE(IsWindow(s_dialog)); // gone with the end of the box
+}
+
+} // namespace
