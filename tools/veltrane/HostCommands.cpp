@@ -26,6 +26,7 @@
 #include "OutputFiles.h"
 #include "ParamText.h"
 #include "PngIo.h"
+#include "PresetCommands.h"
 #include "ProgressReporter.h"
 #include "TestCards.h"
 #include "TextMatch.h"
@@ -284,6 +285,7 @@ void DescribeEffect(IEffectLibrary& library, const std::string& key, std::ostrea
     const EffectDescription effect = ReadDescription(library, entry);
 
     out << effect.name << " (effect " << entry.index << ", flags " << effect.flags << ")\n";
+    out << "Preset files: *." << PresetExtension(library.GetName(), entry.index) << "\n";
     out << "\nParameters (--set NAME=VALUE or INDEX=VALUE, in the displayed units):\n";
     int nameWidth = 4;
     int rangeWidth = 0;
@@ -321,6 +323,9 @@ void RenderEffect(IEffectLibrary& library, const RenderOptions& options, std::os
     HostParams params(effect);
     if (!options.preset.empty()) {
         params.ApplyPreset(options.preset);
+    }
+    if (!options.presetFile.empty()) {
+        params.ApplyValues(LoadPresetFile(library, entry.index, effect, options.presetFile));
     }
     if (options.reverse) {
         params.SetReverse();

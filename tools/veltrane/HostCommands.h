@@ -18,6 +18,7 @@ struct RenderOptions {
 
     std::string effect;            // display name or index
     std::string preset;            // empty: the descriptor defaults
+    std::string presetFile;        // a saved preset to start from instead; empty: none
     std::vector<std::string> sets; // NAME=VALUE, applied after the preset, in order
     bool reverse = false;          // turns the effect's reverse option on
     std::string from;              // outgoing picture; empty with `to`: the test cards

@@ -46,8 +46,11 @@ EffectDescription ReadEffect(IEffectLibrary& library, int index) {
 
 // A name beside the target that no one else uses while this process lives.
 std::filesystem::path TemporaryBeside(const std::filesystem::path& target) {
-    return target.parent_path() /
-           ("." + target.filename().string() + ".veltrane-" + std::to_string(getpid()) + ".tmp");
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "." + std::string.
+    std::string name = ".";
+    name += target.filename().string();
+    name += ".veltrane-" + std::to_string(getpid()) + ".tmp";
+    return target.parent_path() / name;
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "Interrupt.h"
 #include "ModuleLoader.h"
 #include "PngIo.h"
+#include "PresetCommands.h"
 
 namespace {
 
@@ -37,7 +38,12 @@ const CLI::Validator kNotEmpty(
 
 void AddRenderOptions(CLI::App& render, RenderOptions& options) {
     render.add_option("EFFECT", options.effect, "Effect by display name or index")->required();
-    render.add_option("--preset", options.preset, "Start from this preset (name or index)");
+    CLI::Option* preset =
+        render.add_option("--preset", options.preset, "Start from this preset (name or index)");
+    render
+        .add_option("--preset-file", options.presetFile,
+                    "Start from a saved preset file of this effect (veltrane preset save)")
+        ->excludes(preset);
     render
         .add_option("--set", options.sets,
                     "NAME=VALUE: set a parameter (name or index) in its displayed units; "
@@ -77,6 +83,17 @@ void AddRenderOptions(CLI::App& render, RenderOptions& options) {
                     "Compress the PNGs as hard as possible (smaller files, several times slower)");
 }
 
+void AddPresetSaveOptions(CLI::App& save, veltrane::host::PresetSaveOptions& options) {
+    save.add_option("EFFECT", options.effect, "Effect by display name or index")->required();
+    save.add_option("FILE", options.file, "The preset file to write (replaced when complete)")
+        ->required();
+    save.add_option("--preset", options.preset, "Start from this preset (name or index)");
+    save.add_option("--set", options.sets,
+                    "NAME=VALUE: set a parameter (name or index) in its displayed units; "
+                    "repeat for more")
+        ->allow_extra_args(false);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -97,6 +114,12 @@ int main(int argc, char** argv) {
     CLI::App* render = app.add_subcommand("render", "Render a transition to PNG frames");
     RenderOptions options;
     AddRenderOptions(*render, options);
+    CLI::App* preset = app.add_subcommand("preset", "Save an effect's parameter set to a file");
+    preset->require_subcommand(1);
+    CLI::App* presetSave = preset->add_subcommand(
+        "save", "Write a preset file the module (and render --preset-file) can load");
+    veltrane::host::PresetSaveOptions presetOptions;
+    AddPresetSaveOptions(*presetSave, presetOptions);
     CLI::App* about = app.add_subcommand(
         "about", "Show the About box: title, version and the knob-drag preference");
     veltrane::host::AboutOptions aboutOptions;
@@ -133,6 +156,8 @@ int main(int argc, char** argv) {
             veltrane::host::DescribeEffect(module.library(), describeKey, std::cout);
         } else if (render->parsed()) {
             veltrane::host::RenderEffect(module.library(), options, std::cout);
+        } else if (presetSave->parsed()) {
+            veltrane::host::SavePreset(module.library(), presetOptions, std::cout);
         } else if (about->parsed()) {
             veltrane::host::ShowAboutBox(module.library(), aboutOptions, std::cout);
         }
