@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "effects/D3DChessBoardParams.h"
 #include "effects/EffectRegistry.h"
 #include "imaging/KernelSelector.h"
 #include "plugin/D3DVeltrane.h"
@@ -31,6 +32,7 @@ public:
             std::memset(&info, 0, sizeof(info));
         }
     }
+    void Set(int index, ParamValue value) { values_.at(static_cast<size_t>(index)) = value; }
     HRESULT QueryInterface(const IID&, void** out) noexcept override {
         if (out != nullptr) {
             *out = nullptr;
@@ -137,6 +139,42 @@ void EveryEffect(benchmark::internal::Benchmark* bench) {
 
 BENCHMARK(BM_EffectFrame1080p)
     ->Apply(EveryEffect)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// 3D Checker Board at its largest board (10 x 10 tiles, each the whole picture) on its
+// deepest flight, with the tilt centred so that no tile turns its back and every tile on
+// the screen is drawn. Argument: progress in percent.
+void BM_CheckerBoardLargest1080p(benchmark::State& state) {
+    static const veltrane::KernelSelector selectOnce;
+    veltrane::D3DVeltrane library;
+    IVideoEffect* effect = library.CreateEffect(1);
+    if (effect == nullptr) {
+        state.SkipWithError("effect not built");
+        return;
+    }
+    using Param = veltrane::D3DChessBoardParam;
+    BenchHost host(effect, -1);
+    host.Set(Param::Grid, ParamValue{.number = 1.0f});
+    host.Set(Param::Depth, ParamValue{.number = 1.0f});
+    host.Set(Param::Tilt, ParamValue{.point = {0.5f, 0.5f}});
+    Frame from(1920, 1080, 1);
+    Frame to(1920, 1080, 2);
+    Frame destination(1920, 1080, 3);
+    const double progress = static_cast<double>(state.range(0)) / 100.0;
+    for (auto _ : state) {
+        RenderOnce(effect, &host, from, to, destination, progress);
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel("3D Checker Board, 10 x 10 tiles, depth 100");
+    effect->Release();
+}
+
+BENCHMARK(BM_CheckerBoardLargest1080p)
+    ->Arg(25)
+    ->Arg(50)
+    ->Arg(75)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
