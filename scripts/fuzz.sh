@@ -32,9 +32,14 @@ for target in "${targets[@]}"; do
     log="$build/$target.log"
     mkdir -p "$corpus"
     echo "== fuzz $target (${seconds} s)"
+    # A target whose input is text has a dictionary of its tokens beside its seeds.
+    dict=()
+    if [[ -f "fuzz/$name.dict" ]]; then
+        dict=(-dict="fuzz/$name.dict")
+    fi
     status=0
     "$build/fuzz/$target" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
-        -print_final_stats=1 -artifact_prefix="$build/findings/$target-" \
+        -print_final_stats=1 -artifact_prefix="$build/findings/$target-" "${dict[@]}" \
         "$corpus" "fuzz/corpus/$name" >"$log" 2>&1 || status=$?
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     coverage=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$log" | tail -n 1 || true)

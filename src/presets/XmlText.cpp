@@ -8,22 +8,6 @@ namespace veltrane {
 
 namespace {
 
-bool IsHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-// Length of a character reference "&#x" + hex digits + ";" at the start of text, or 0.
-size_t CharacterReferenceLength(std::string_view text) {
-    if (text.substr(0, 3) != "&#x") {
-        return 0;
-    }
-    size_t i = 3;
-    while (i < text.size() && IsHexDigit(text[i])) {
-        ++i;
-    }
-    return i > 3 && i < text.size() && text[i] == ';' ? i + 1 : 0;
-}
-
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
@@ -37,12 +21,10 @@ std::string EscapeXmlValue(std::string_view value) {
     out.reserve(value.size());
     for (size_t i = 0; i < value.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(value[i]);
-        // Only a well-formed reference passes unchanged; anything else between "&#x" and
-        // ";" could break the quoting.
-        if (const size_t reference = CharacterReferenceLength(value.substr(i))) {
-            out.append(value.substr(i, reference));
-            i += reference - 1;
-        } else if (c == '&') {
+        // Every "&" is escaped, also one that starts text looking like a character
+        // reference: copied unchanged, a name holding the text "&#x41;" would read back as
+        // "A".
+        if (c == '&') {
             out += "&amp;";
         } else if (c == '<') {
             out += "&lt;";

@@ -12,9 +12,10 @@ namespace veltrane {
 // Line end of every line the module writes, on every platform.
 inline constexpr const char* kXmlLineEnd = "\r\n";
 
-// The value as it stands between the quotes: "&" "<" ">" '"' and "'" as their entities, an
-// existing "&#x" + hex digits + ";" copied unchanged, other bytes 32..126 as themselves,
-// and every byte outside 32..126 as "&#x" + two upper-case hex digits + ";".
+// The value as it stands between the quotes: "&" "<" ">" '"' and "'" as their entities
+// (an "&" that starts a character reference's text too, so the text reads back as written),
+// other bytes 32..126 as themselves, and every byte outside 32..126 as "&#x" + two
+// upper-case hex digits + ";".
 std::string EscapeXmlValue(std::string_view value);
 
 // Appends ` name="value"`, or ` name='value'` when the value holds a double quote.

@@ -137,6 +137,20 @@ TEST(PresetFile, TurnsEntitiesAndCharacterReferencesBackIntoBytes) {
     EXPECT_STREQ(read.libraryName, "\xB7\xAD raw");
 }
 
+// Found by fuzzing: a name holding text shaped like a character reference came back as the
+// byte it spells.
+TEST(PresetFile, NamesHoldingReferenceTextReadBackAsWritten) {
+    TempFolder folder;
+    PresetRecord record = NamedRecord("&#x41; &#xB7;&#x4e2d; &amp;", kLibrary, "&#x3C;e&#x3E;");
+    record.entries[0] = FloatEntry(0.5f);
+    record.count = 1;
+    ASSERT_TRUE(PresetFile().Write(folder.Path("p").c_str(), &record));
+    PresetRecord read = NamedRecord("", "", "");
+    ASSERT_TRUE(PresetFile().Read(folder.Path("p").c_str(), &read));
+    EXPECT_STREQ(read.name, record.name);
+    EXPECT_STREQ(read.effectName, record.effectName);
+}
+
 TEST(PresetFile, NamesAreCutAt259BytesAndAbsentOnesLeftAsTheyWere) {
     const std::string name(300, 'n');
     const std::string text = "<Preset Name=\"" + name +

@@ -19,7 +19,7 @@ TEST(XmlText, EscapesEveryByteTheWayTheFileFormSays) {
         {"\xB7\xAD\xD7\xAA", "&#xB7;&#xAD;&#xD7;&#xAA;"}, // GB2312 "翻转"
         {std::string("\x01\t\n\x7F\xFF", 5), "&#x01;&#x09;&#x0A;&#x7F;&#xFF;"},
         {std::string("a\0b", 3), "a&#x00;b"},
-        {"&#xB7;&#x4e2d;", "&#xB7;&#x4e2d;"}, // existing references pass unchanged
+        {"&#xB7;&#x4e2d;", "&amp;#xB7;&amp;#x4e2d;"}, // text, not references: kept as text
         {"&#x;&#xZZ;&#x41", "&amp;#x;&amp;#xZZ;&amp;#x41"},
         {"&#x\"q\";", "&amp;#x&quot;q&quot;;"}, // not a reference: nothing escapes
     };

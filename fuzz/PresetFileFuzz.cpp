@@ -1,0 +1,75 @@
+// The preset file reader on any text. A read may fail; it must stay inside the record, leave
+// it untouched when it fails, fill at most 100 entries and end every name inside its field.
+// A record read is written back and read again: the names and entry types must survive
+// byte for byte (the values are written as decimal text and need not).
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "FuzzFrame.h"
+#include "presets/PresetFile.h"
+
+namespace {
+
+using veltrane::fuzz::Check;
+
+bool Terminated(const char (&field)[kPresetTextBytes]) {
+    return std::memchr(field, '\0', sizeof field) != nullptr;
+}
+
+// One scratch file per fuzzing process, on a memory file system when there is one.
+const std::string& ScratchPath() {
+    static const std::string path =
+        std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") +
+        "/veltrane-preset-fuzz-" + std::to_string(getpid()) + ".xml";
+    return path;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const veltrane::PresetFile file;
+    // A host's record: names of its own (a name absent from the file stays), the rest of
+    // the bytes a pattern that shows what the read touched.
+    PresetRecord record;
+    std::memset(&record, 0x5A, sizeof record);
+    record.name[kPresetTextBytes - 1] = '\0';
+    record.libraryName[kPresetTextBytes - 1] = '\0';
+    record.effectName[kPresetTextBytes - 1] = '\0';
+    PresetRecord before;
+    std::memcpy(&before, &record, sizeof record);
+
+    if (!file.ReadText(reinterpret_cast<const char*>(data), size, &record)) {
+        // A document with a "Preset" root but no entry may take its names and count 0.
+        Check(std::memcmp(&record, &before, sizeof record) == 0 || record.count == 0,
+              "a failed read changed the record");
+        Check(std::memcmp(record.entries, before.entries, sizeof record.entries) == 0,
+              "a failed read changed the entries");
+        Check(Terminated(record.name) && Terminated(record.libraryName) &&
+                  Terminated(record.effectName),
+              "a name runs past its field");
+        return 0;
+    }
+    Check(record.count >= 1 && record.count <= kMaxPresetEntries, "entry count out of range");
+    Check(Terminated(record.name) && Terminated(record.libraryName) &&
+              Terminated(record.effectName),
+          "a name runs past its field");
+
+    Check(file.Write(ScratchPath().c_str(), &record), "a record read cannot be written");
+    PresetRecord again;
+    std::memset(&again, 0, sizeof again);
+    Check(file.Read(ScratchPath().c_str(), &again), "a written record cannot be read back");
+    std::remove(ScratchPath().c_str());
+    Check(std::strcmp(again.name, record.name) == 0 &&
+              std::strcmp(again.libraryName, record.libraryName) == 0 &&
+              std::strcmp(again.effectName, record.effectName) == 0,
+          "a name changed on the way through a file");
+    Check(again.count == record.count, "the entry count changed on the way through a file");
+    for (int i = 0; i < record.count; ++i) {
+        Check(again.entries[i].type == record.entries[i].type,
+              "an entry's type changed on the way through a file");
+    }
+    return 0;
+}
