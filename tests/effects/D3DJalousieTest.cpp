@@ -112,6 +112,44 @@ TEST_F(D3DJalousieRenderTest, AnEdgeOnSlatUncoversTheChosenBackground) {
     }
 }
 
+TEST_F(D3DJalousieRenderTest, FullCohesionStandsEverySlatEdgeOnHalfway) {
+    // All four slats turn together: halfway each one is a line along its own centre row,
+    // and the transparent background shows everywhere else.
+    host.SetFloat(P::Slices, 0.11f);
+    host.SetFloat(P::Cohesion, 1.0f);
+    host.SetFloat(P::Fog, 0.0f);
+    host.SetFloat(P::Glow, 0.0f);
+    host.SetChoice(P::Background, 2);
+    test::TestFrame destination(64, 48);
+    ASSERT_TRUE(Render(0.5, destination));
+    EXPECT_GT(test::CountPixels(destination, {0, 0, 64, 48}, 0x00000000u), 64 * 40);
+}
+
+TEST_F(D3DJalousieRenderTest, ShadingDarkensATurningSlat) {
+    // One slat a little past a third of its turn faces the light at about 72 degrees:
+    // shading raw 0 keeps it fully lit, raw 1 leaves it at |cos| of that angle.
+    host.SetFloat(P::Slices, 0.0f);
+    host.SetFloat(P::Fog, 0.0f);
+    host.SetFloat(P::Glow, 0.0f);
+    host.SetChoice(P::Background, 2);
+    auto coveredBrightness = [&](float shading) {
+        host.SetFloat(P::Shading, shading);
+        test::TestFrame destination(64, 48);
+        EXPECT_TRUE(Render(0.4, destination));
+        long sum = 0;
+        for (int y = 20; y < 28; ++y) {
+            for (int x = 8; x < 56; ++x) {
+                sum += destination.At(x, y)[0] + destination.At(x, y)[1] + destination.At(x, y)[2];
+            }
+        }
+        return double(sum);
+    };
+    const double lit = coveredBrightness(0.0f);
+    const double shaded = coveredBrightness(1.0f);
+    EXPECT_GT(lit, 0.0);
+    EXPECT_NEAR(shaded / lit, 0.31, 0.05);
+}
+
 TEST_F(D3DJalousieRenderTest, FogOrGlowGlowsCopiesOfBothPictures) {
     // Same geometry each time, so any extra allocation is a glow copy.
     host.SetFloat(P::Fog, 0.0f);

@@ -68,6 +68,23 @@ TEST_F(D3DRingsRenderTest, TheOuterRingTurnsFirstAndLandsUprightInPlace) {
     }
 }
 
+TEST_F(D3DRingsRenderTest, FullCohesionTurnsThePictureAsOneSheet) {
+    // With every ring turning together about the same axis, four rings give the picture
+    // of one ring, up to the seams between cells.
+    host.SetFloat(P::Cohesion, 1.0f);
+    host.SetFloat(P::Depth, 0.0f);
+    host.SetChoice(P::Background, 2);
+    host.SetBool(P::Reverse, false);
+    host.SetFloat(P::Frames, 0.0f);
+    test::TestFrame sheet(64, 48);
+    ASSERT_TRUE(Render(effect, 0.3, sheet));
+    host.SetFloat(P::Frames, 0.25f); // 4.5 -> 4 rings
+    test::TestFrame rings(64, 48);
+    ASSERT_TRUE(Render(effect, 0.3, rings));
+    EXPECT_LT(test::MeanDifference(sheet, rings, {0, 0, 64, 48}), 2.0);
+    EXPECT_GT(test::CountPixels(sheet, {0, 0, 64, 48}, 0u), 64 * 6); // it has turned
+}
+
 // Opaque pixels of one column: the height of the picture there.
 int CoveredRows(const test::TestFrame& frame, int x) {
     return frame.height() - test::CountPixels(frame, {x, 0, x + 1, frame.height()}, 0u);
