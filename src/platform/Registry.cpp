@@ -210,7 +210,11 @@ bool WriteValueFile(const fs::path& path, DWORD type, const BYTE* data, DWORD si
     PutWord(bytes, Checksum(summed));
     bytes.insert(bytes.end(), data, data + size);
 
-    std::string temp = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "." + std::string.
+    std::string name = ".";
+    name += path.filename().string();
+    name += ".XXXXXX";
+    std::string temp = (path.parent_path() / name).string();
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) {
         return false;
