@@ -138,21 +138,18 @@ TEST(EffectCatalogTest, ListsEveryEffectAndFindsByNameOrIndex) {
     }
 }
 
-TEST(EffectCatalogTest, APartlyBuiltTableListsWhatItHas) {
-    FakeLibrary partial(9);
-    partial.missing = {0, 1, 2, 3, 4, 5, 6};
-    const EffectCatalog catalog(partial);
-    ASSERT_EQ(catalog.entries().size(), 2u);
-    EXPECT_EQ(catalog.entries()[0].index, 7);
-    EXPECT_EQ(catalog.Find("8").index, 8);
-    EXPECT_THROW(catalog.Find("3"), HostError);
+TEST(EffectCatalogTest, TheTableEndsAtTheFirstNull) {
+    // As a host walks it: effects after a gap are not offered.
+    FakeLibrary gap(9);
+    gap.missing = {3};
+    const EffectCatalog catalog(gap);
+    ASSERT_EQ(catalog.entries().size(), 3u);
+    EXPECT_EQ(catalog.entries()[2].index, 2);
+    EXPECT_THROW(catalog.Find("4"), HostError);
 
-    // The table ends after a long enough run of nulls.
-    FakeLibrary far(EffectCatalog::kEndGap + 2);
-    for (int i = 0; i <= EffectCatalog::kEndGap; ++i) {
-        far.missing.insert(i);
-    }
-    EXPECT_TRUE(EffectCatalog(far).entries().empty());
+    FakeLibrary none(9);
+    none.missing = {0};
+    EXPECT_TRUE(EffectCatalog(none).entries().empty());
 }
 
 } // namespace

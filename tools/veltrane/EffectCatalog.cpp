@@ -14,14 +14,11 @@ constexpr int kMaxEffects = 1000;
 } // namespace
 
 EffectCatalog::EffectCatalog(IEffectLibrary& library) {
-    int nullsInARow = 0;
-    for (int index = 0; index < kMaxEffects && nullsInARow < kEndGap; ++index) {
+    for (int index = 0; index < kMaxEffects; ++index) {
         ComRef<IVideoEffect> effect(library.CreateEffect(index));
         if (!effect) {
-            ++nullsInARow;
-            continue;
+            break;
         }
-        nullsInARow = 0;
         const char* name = effect->GetName();
         entries_.push_back({index, name != nullptr ? Gb2312ToUtf8(name) : std::string()});
     }

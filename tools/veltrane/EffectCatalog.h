@@ -1,8 +1,6 @@
 // The effects a library offers. There is no count to ask for: effect i exists when
-// CreateEffect(i) answers an object, and a complete table ends at the first null. A module
-// that is still being built can have gaps (effect 7 before effects 0 to 6), so the table is
-// taken to end only after kEndGap nulls in a row; for a complete table that costs a few
-// calls more and finds the same effects.
+// CreateEffect(i) answers an object, and the table ends at the first null, as a host
+// walks it.
 #pragma once
 
 #include <string>
@@ -20,8 +18,6 @@ struct EffectEntry {
 
 class EffectCatalog {
 public:
-    static constexpr int kEndGap = 32;
-
     // Creates and releases each effect once to learn its name.
     explicit EffectCatalog(IEffectLibrary& library);
 
