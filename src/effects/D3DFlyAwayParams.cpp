@@ -9,7 +9,7 @@ namespace {
 constexpr auto kParams = std::to_array<ParamDescriptor>({
     // 距离 (distance): flight length and number of tumbles
     FloatParam(kDistanceName, 0.35f, 0.0f, 100.0f, Slider::Continuous, {0, 0, 48, 30}),
-    // 飞行目标 (flight target): the direction the card drifts to
+    // 飞行目标 (flight target): the direction the card drifts to; y runs up the picture
     PointParam("\xB7\xC9\xD0\xD0\xC4\xBF\xB1\xEA", 0.5f, 0.5f, {66, 0, 180, 30}),
     // 雾 (fog): bloom of the glow
     FloatParam(kFogName, 0.695f, 0.0f, 100.0f, Slider::Continuous, {0, 90, 48, 30}),
@@ -24,6 +24,9 @@ constexpr std::size_t K = kParams.size();
 static_assert(K == D3DFlyAwayParam::Count);
 
 constexpr auto kPresetList = std::to_array<NamedPreset<K>>({
+    // Bottom Left In: the point's y runs up the picture, so (0, 1) is its top-left corner:
+    // on the screen this picture tumbles in out of the top left, not the bottom left. The
+    // corner presets designed below follow the screen.
     {"Bottom Left In", MakePreset<K>(FloatValue(0.75f), PointValue(0.0f, 1.0f), FloatValue(0.0f),
                                      FloatValue(0.0f), BoolValue(true), BoolValue(true))},
     // Bottom Left Out: the outgoing picture tumbles away deep into the bottom-left corner,

@@ -30,6 +30,8 @@ constexpr std::size_t K = kParams.size();
 static_assert(K == D3DPageCurlParam::Count);
 
 constexpr auto kPresetList = std::to_array<NamedPreset<K>>({
+    // Foil Page From Above: attached at the bottom, the glowing foil page unrolls upwards
+    // onto the screen from the eye's side of it, coming down on the picture from above.
     {"Foil Page From Above", MakePreset<K>(ChoiceValue(3), BoolValue(false), BoolValue(true),
                                            FloatValue(0.555f), FloatValue(0.58f))},
     // Foil Page From Below: the glowing foil page unrolls up from the bottom edge as in
