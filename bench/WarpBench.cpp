@@ -12,6 +12,7 @@
 #include <random>
 #include <vector>
 
+#include "imaging/kernels/KernelSlots.h"
 #include "imaging/kernels/PerspectiveTransform.h"
 #include "imaging/kernels/WarpPerspective.h"
 
@@ -69,15 +70,17 @@ WarpFn VariantFunction(int variant) {
         return ippiWarpPerspective_8u_C4R_generic;
     case 2:
         return ippiWarpPerspective_8u_C4R_sse2;
-    default:
+    case 4:
         return ippiWarpPerspective_8u_C4R_avx2;
+    default:
+        return ippiWarpPerspective_8u_C4R_avx512;
     }
 }
 
 void BM_Warp(benchmark::State& state) {
     const int variant = int(state.range(0));
-    if (variant == 4 && !__builtin_cpu_supports("avx2")) {
-        state.SkipWithError("no AVX2 on this processor");
+    if (variant >= 4 && !CanRunKernelVariant(variant)) {
+        state.SkipWithError("variant not available on this processor");
         return;
     }
     const WarpFn warp = VariantFunction(variant);
@@ -93,10 +96,11 @@ void BM_Warp(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-// Arguments: variant (0 generic, 2 SSE2, 4 AVX2), quad (0 full frame, 1 10%, 2 4 frames).
+// Arguments: variant (0 generic, 2 SSE2, 4 AVX2, 5 AVX-512), quad (0 full frame, 1 10%,
+// 2 4 frames).
 BENCHMARK(BM_Warp)
     ->ArgNames({"variant", "quad"})
-    ->ArgsProduct({{0, 2, 4}, {FullFrame, TenPercent, FourFrames}})
+    ->ArgsProduct({{0, 2, 4, 5}, {FullFrame, TenPercent, FourFrames}})
     ->Unit(benchmark::kMillisecond);
 
 #ifdef VELTRANE_HAVE_OPENCV

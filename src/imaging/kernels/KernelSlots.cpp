@@ -66,9 +66,16 @@ constexpr KernelSlots kAvx2Slots{
     &MapColour_8u_C4R_avx2,
 };
 
+// Only the warp has AVX-512 code of its own; everything else keeps the AVX2 code.
+constexpr KernelSlots kAvx512Slots = [] {
+    KernelSlots slots = kAvx2Slots;
+    slots.warpPerspective_8u_C4R = &ippiWarpPerspective_8u_C4R_avx512;
+    return slots;
+}();
+
 // Indexed by variant: SSE has no code of its own (generic), SSE3 none beyond SSE2.
 constexpr KernelSlots kVariantSlots[KernelVariantCount] = {
-    kGenericSlots, kGenericSlots, kSse2Slots, kSse2Slots, kAvx2Slots,
+    kGenericSlots, kGenericSlots, kSse2Slots, kSse2Slots, kAvx2Slots, kAvx512Slots,
 };
 
 bool IsComplete(const KernelSlots& slots) {
@@ -106,7 +113,11 @@ int GetCpuType() {
         return g_cpuTypeOverride;
     }
 #if defined(__x86_64__) || defined(__i386__)
-    // libgcc's answer for AVX2 includes the operating system's consent (XGETBV).
+    // libgcc's answers for AVX2 and AVX-512 include the operating system's consent
+    // (XGETBV).
+    if (CanRunKernelVariant(ipp::KernelAvx512)) {
+        return ipp::KernelAvx512;
+    }
     if (__builtin_cpu_supports("avx2")) {
         return ipp::KernelAvx2;
     }
@@ -128,7 +139,7 @@ void SetCpuTypeForTesting(int cpuType) {
 }
 
 int VariantForCpuType(int cpuType) {
-    return std::clamp(cpuType, int(ipp::KernelGeneric), int(ipp::KernelAvx2));
+    return std::clamp(cpuType, int(ipp::KernelGeneric), int(ipp::KernelAvx512));
 }
 
 bool CanRunKernelVariant(int variant) {
@@ -142,6 +153,10 @@ bool CanRunKernelVariant(int variant) {
         return __builtin_cpu_supports("sse2");
     case ipp::KernelAvx2:
         return __builtin_cpu_supports("avx2");
+    case ipp::KernelAvx512:
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f") &&
+               __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512dq") &&
+               __builtin_cpu_supports("avx512vl");
 #endif
     default:
         return false;
@@ -162,11 +177,14 @@ int ForcedKernelVariant() {
     if (std::strcmp(name, "avx2") == 0) {
         return ipp::KernelAvx2;
     }
+    if (std::strcmp(name, "avx512") == 0) {
+        return ipp::KernelAvx512;
+    }
     return -1;
 }
 
 bool SelectKernels(int variant) {
-    int start = std::clamp(variant, int(ipp::KernelGeneric), int(ipp::KernelAvx2));
+    int start = std::clamp(variant, int(ipp::KernelGeneric), int(ipp::KernelAvx512));
     const int forced = ForcedKernelVariant();
     if (forced >= 0) {
         start = std::min(start, forced);

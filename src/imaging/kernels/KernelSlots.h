@@ -5,10 +5,11 @@
 // core without running the load-time selection still works. The selection binds every
 // entry once, at load, to one variant; afterwards the table is only read.
 //
-// Variants: 0 generic, 1 SSE, 2 SSE2, 3 SSE3, 4 AVX2. Every entry is complete for every
-// variant: a variant without code of its own binds the best lower code we have
-// (SSE -> generic, SSE3 -> SSE2). AVX2 is only bound when the processor reports AVX2 and
-// the operating system saves its registers.
+// Variants: 0 generic, 1 SSE, 2 SSE2, 3 SSE3, 4 AVX2, 5 AVX-512. Every entry is complete
+// for every variant: a variant without code of its own binds the best lower code we have
+// (SSE -> generic, SSE3 -> SSE2, AVX-512 -> AVX2). AVX2 and AVX-512 are only bound when the
+// processor reports them and the operating system saves their registers; AVX-512 means
+// the foundation with the byte/word, doubleword/quadword and vector-length extensions.
 #pragma once
 
 #include "imaging/kernels/IppTypes.h"
@@ -66,7 +67,8 @@ constexpr int KernelSse = 1;
 constexpr int KernelSse2 = 2;
 constexpr int KernelSse3 = 3;
 constexpr int KernelAvx2 = 4;
-constexpr int KernelVariantCount = 5;
+constexpr int KernelAvx512 = 5;
+constexpr int KernelVariantCount = 6;
 
 extern KernelSlots g_kernelSlots;
 
@@ -82,11 +84,11 @@ namespace veltrane {
 
 // --- the dispatch: binding the table to a variant ---------------------------------------
 
-// Our own classification of the processor, as a starting variant: AVX2 (with operating
-// system support) 4, SSE3 3, SSE2 2, SSE 1, anything else 0.
+// Our own classification of the processor, as a starting variant: AVX-512 (with operating
+// system support) 5, AVX2 4, SSE3 3, SSE2 2, SSE 1, anything else 0.
 int GetCpuType();
 
-// Maps a processor type to the variant to try first (here the identity, limited to 0..4).
+// Maps a processor type to the variant to try first (here the identity, limited to 0..5).
 int VariantForCpuType(int cpuType);
 
 // Binds the table for this processor: starts at VariantForCpuType(GetCpuType()) and
@@ -94,10 +96,10 @@ int VariantForCpuType(int cpuType);
 // whether a variant was bound.
 bool SelectKernelsForCpu();
 
-// The same trial from `variant` downwards (values above 4 start at 4, below 0 at 0).
+// The same trial from `variant` downwards (values above 5 start at 5, below 0 at 0).
 // Variants this processor cannot run (AVX2 without AVX2) are passed over, and when the
-// environment variable VELTRANE_KERNELS is "generic", "sse2" or "avx2", no variant above
-// that one is bound.
+// environment variable VELTRANE_KERNELS is "generic", "sse2", "avx2" or "avx512", no
+// variant above that one is bound.
 bool SelectKernels(int variant);
 
 // The variant bound by the last successful selection (0 until one is chosen).
@@ -106,7 +108,7 @@ int GetKernelVariant();
 // Whether this processor (and its operating system) can run `variant`'s code.
 bool CanRunKernelVariant(int variant);
 
-// The cap set by VELTRANE_KERNELS: 0, 2 or 4, or -1 when unset or unrecognised.
+// The cap set by VELTRANE_KERNELS: 0, 2, 4 or 5, or -1 when unset or unrecognised.
 int ForcedKernelVariant();
 
 // Test seam: makes GetCpuType() answer `cpuType` instead of asking the processor;

@@ -1,6 +1,8 @@
 // Edge smoothing after the perspective warp; see SmoothWarpEdges.h.
 #include "imaging/kernels/SmoothWarpEdges.h"
 
+#include "imaging/kernels/WholeNumbers.h"
+
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -106,6 +108,14 @@ int RoundedLimited(double s, double limit) {
     return static_cast<int>(s < limit ? s : limit);
 }
 
+// BlendEdgePixel for the warp's own layout, 8-bit blue, green, red and alpha, with the same
+// arithmetic per byte and none of the layout decisions.
+inline void BlendPixel8u4(unsigned char* p, const unsigned char* q, double w1, double w2) {
+    for (int c = 0; c < 4; ++c) {
+        p[c] = static_cast<unsigned char>(RoundedLimited(w1 * p[c] + w2 * q[c], 255.0));
+    }
+}
+
 void BlendElement(unsigned char* p, const unsigned char* q, int elementSize, double w1, double w2) {
     if (elementSize == 1) {
         *p = static_cast<unsigned char>(RoundedLimited(w1 * *p + w2 * *q, 255.0));
@@ -141,24 +151,30 @@ bool InRect(const EdgeContext& c, int x, int y) {
 
 // Blends outside pixel P with inside pixel Q for a crossing at B between them; p and q
 // are the two candidates along the walk axis (floor and ceil of B).
-void BlendCrossing(const EdgeContext& c, double b, int px, int py, int qx, int qy, double pPos,
-                   double qPos) {
-    if (b == std::floor(b) || !InRect(c, px, py) || !InRect(c, qx, qy)) {
+inline void BlendCrossing(const EdgeContext& c, double b, int px, int py, int qx, int qy,
+                          double pPos, double qPos) {
+    if (b == FloorWhole(b) || !InRect(c, px, py) || !InRect(c, qx, qy)) {
         return;
     }
-    BlendEdgePixel(c.destination, c.step, c.layout, px, py, qx, qy, std::fabs(b - pPos),
-                   std::fabs(b - qPos));
+    const double w1 = std::fabs(b - pPos);
+    const double w2 = std::fabs(b - qPos);
+    if (c.layout == WarpLayout8u4) {
+        unsigned char* base = static_cast<unsigned char*>(c.destination);
+        BlendPixel8u4(base + Offset(px, py, c.step, 4), base + Offset(qx, qy, c.step, 4), w1, w2);
+        return;
+    }
+    BlendEdgePixel(c.destination, c.step, c.layout, px, py, qx, qy, w1, w2);
 }
 
 // One blend per row for a steep edge (|dx| < |dy|) from a to e.
 void SmoothSteepEdge(const EdgeContext& c, const double* a, const double* e, double dx, double dy) {
-    const double lo = std::ceil(a[1] < e[1] ? a[1] : e[1]);
-    const double hi = std::floor(a[1] < e[1] ? e[1] : a[1]);
+    const double lo = CeilWhole(a[1] < e[1] ? a[1] : e[1]);
+    const double hi = FloorWhole(a[1] < e[1] ? e[1] : a[1]);
     const bool ceilOutside = (dy > 0.0) == c.clockwise;
     for (double j = lo; j <= hi; j += 1.0) {
         const double b = a[0] + (j - a[1]) * dx / dy;
-        const double fl = std::floor(b);
-        const double ce = std::ceil(b);
+        const double fl = FloorWhole(b);
+        const double ce = CeilWhole(b);
         const double px = ceilOutside ? ce : fl;
         const double qx = ceilOutside ? fl : ce;
         BlendCrossing(c, b, int(px), int(j), int(qx), int(j), px, qx);
@@ -168,13 +184,13 @@ void SmoothSteepEdge(const EdgeContext& c, const double* a, const double* e, dou
 // One blend per column for a shallow edge (|dx| >= |dy|) from a to e.
 void SmoothShallowEdge(const EdgeContext& c, const double* a, const double* e, double dx,
                        double dy) {
-    const double lo = std::ceil(a[0] < e[0] ? a[0] : e[0]);
-    const double hi = std::floor(a[0] < e[0] ? e[0] : a[0]);
+    const double lo = CeilWhole(a[0] < e[0] ? a[0] : e[0]);
+    const double hi = FloorWhole(a[0] < e[0] ? e[0] : a[0]);
     const bool floorOutside = (dx > 0.0) == c.clockwise;
     for (double col = lo; col <= hi; col += 1.0) {
         const double b = a[1] + (col - a[0]) * dy / dx;
-        const double fl = std::floor(b);
-        const double ce = std::ceil(b);
+        const double fl = FloorWhole(b);
+        const double ce = CeilWhole(b);
         const double py = floorOutside ? fl : ce;
         const double qy = floorOutside ? ce : fl;
         BlendCrossing(c, b, int(col), int(py), int(col), int(qy), py, qy);
@@ -250,7 +266,12 @@ void SmoothWarpEdges(void* destination, int step, int layout, const double quad[
     double scratch[kClipCapacity][2];
     std::memcpy(polygon, quad, sizeof(double[4][2]));
     const int count = ClipPolygonToRect(polygon, scratch, 4, x0, y0, x1, y1);
-    if (count < 3) {
+    SmoothClippedEdges(destination, step, layout, polygon, count, x0, y0, x1, y1, clockwise);
+}
+
+void SmoothClippedEdges(void* destination, int step, int layout, const double polygon[][2],
+                        int count, int x0, int y0, int x1, int y1, bool clockwise) {
+    if (destination == nullptr || count < 3) {
         return;
     }
     const EdgeContext context{destination, step, layout, x0, y0, x1, y1, clockwise};

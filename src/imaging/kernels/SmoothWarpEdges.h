@@ -68,6 +68,12 @@ void BlendEdgePixel(void* destination, int step, int layout, int px, int py, int
 void SmoothWarpEdges(void* destination, int step, int layout, const double quad[4][2], int x0,
                      int y0, int x1, int y1, bool clockwise);
 
+// SmoothWarpEdges after its clipping: `polygon` holds the `count` vertices that
+// ClipPolygonToRect left of the quad, clipped to the same rectangle (the warp has them
+// already from choosing its rows). Fewer than three vertices smooth nothing.
+void SmoothClippedEdges(void* destination, int step, int layout, const double polygon[][2],
+                        int count, int x0, int y0, int x1, int y1, bool clockwise);
+
 // The winding test above, on the unclipped quad.
 bool QuadIsClockwise(const double quad[4][2]);
 

@@ -5,6 +5,7 @@
 #include "imaging/kernels/IppStatus.h"
 #include "imaging/kernels/PerspectiveTransform.h"
 #include "imaging/kernels/WarpPerspectiveInternal.h"
+#include "imaging/kernels/WholeNumbers.h"
 
 #include <algorithm>
 #include <climits>
@@ -191,8 +192,8 @@ int BuildEdges(const WarpPlan& plan, Edge edges[kClipCapacity]) {
         const double* b = plan.polygon[(i + 1) % plan.count];
         Edge& e = edges[i];
         e.ax = a[0], e.ay = a[1], e.bx = b[0];
-        e.yLow = std::fmin(a[1], b[1]);
-        e.yHigh = std::fmax(a[1], b[1]);
+        e.yLow = MinKeep(a[1], b[1]);
+        e.yHigh = MaxKeep(a[1], b[1]);
         e.horizontal = a[1] == b[1];
         e.dx = b[0] - a[0];
         e.dy = b[1] - a[1];
@@ -211,16 +212,16 @@ bool RowSpan(const WarpPlan& plan, const Edge* edges, int count, int y, int& xBe
             continue;
         }
         if (e.horizontal) {
-            lo = std::fmin(lo, std::fmin(e.ax, e.bx));
-            hi = std::fmax(hi, std::fmax(e.ax, e.bx));
+            lo = MinKeep(lo, MinKeep(e.ax, e.bx));
+            hi = MaxKeep(hi, MaxKeep(e.ax, e.bx));
         } else {
             const double b = e.ax + (yd - e.ay) * e.dx / e.dy;
-            lo = std::fmin(lo, b);
-            hi = std::fmax(hi, b);
+            lo = MinKeep(lo, b);
+            hi = MaxKeep(hi, b);
         }
     }
-    const double first = std::fmax(std::ceil(lo), double(plan.roiX0));
-    const double last = std::fmin(std::floor(hi), double(plan.roiX1));
+    const double first = MaxKeep(double(plan.roiX0), CeilWhole(lo));
+    const double last = MinKeep(double(plan.roiX1), FloorWhole(hi));
     if (!(first <= last)) {
         return false;
     }
@@ -235,11 +236,11 @@ void DrawRows(const WarpPlan& plan, WarpRowFn row) {
     double top = INFINITY;
     double bottom = -INFINITY;
     for (int i = 0; i < count; ++i) {
-        top = std::fmin(top, plan.polygon[i][1]);
-        bottom = std::fmax(bottom, plan.polygon[i][1]);
+        top = MinKeep(top, plan.polygon[i][1]);
+        bottom = MaxKeep(bottom, plan.polygon[i][1]);
     }
-    const double firstRow = std::fmax(std::ceil(top), double(plan.roiY0));
-    const double lastRow = std::fmin(std::floor(bottom), double(plan.roiY1));
+    const double firstRow = MaxKeep(double(plan.roiY0), CeilWhole(top));
+    const double lastRow = MinKeep(double(plan.roiY1), FloorWhole(bottom));
     if (!(firstRow <= lastRow)) {
         return;
     }
@@ -268,8 +269,9 @@ int RunWarp(const unsigned char* src, IppiSize srcSize, int srcStep, IppiRect sr
     }
     DrawRows(plan, row);
     if ((interpolation & WarpSmoothEdge) != 0) {
-        SmoothWarpEdges(dst, dstStep, WarpLayout8u4, plan.quad, plan.roiX0, plan.roiY0, plan.roiX1,
-                        plan.roiY1, QuadIsClockwise(plan.quad));
+        // The rows were chosen from the quad clipped to the same rectangle.
+        SmoothClippedEdges(dst, dstStep, WarpLayout8u4, plan.polygon, plan.count, plan.roiX0,
+                           plan.roiY0, plan.roiX1, plan.roiY1, QuadIsClockwise(plan.quad));
     }
     return ippStsNoErr;
 }

@@ -1,7 +1,7 @@
 // The perspective warp of 8-bit four-channel images (our own implementation of the
 // imaging library's primitive of this name) with its processor variants. The public,
 // unsuffixed ippiWarpPerspective_8u_C4R lives in KernelSlots.h and calls one of these
-// through the kernel table; all three answer the same bytes for the same input.
+// through the kernel table; all of them answer the same bytes for the same input.
 //
 // Geometry. Pixel (i, j) has its centre at the point (i, j) in both images. `coeffs`
 // maps a source point (u, v) to the destination point
@@ -79,5 +79,9 @@ int ippiWarpPerspective_8u_C4R_sse2(const unsigned char* src, IppiSize srcSize, 
 int ippiWarpPerspective_8u_C4R_avx2(const unsigned char* src, IppiSize srcSize, int srcStep,
                                     IppiRect srcRoi, unsigned char* dst, int dstStep,
                                     IppiRect dstRoi, const double coeffs[3][3], int interpolation);
+int ippiWarpPerspective_8u_C4R_avx512(const unsigned char* src, IppiSize srcSize, int srcStep,
+                                      IppiRect srcRoi, unsigned char* dst, int dstStep,
+                                      IppiRect dstRoi, const double coeffs[3][3],
+                                      int interpolation);
 
 } // namespace veltrane::ipp

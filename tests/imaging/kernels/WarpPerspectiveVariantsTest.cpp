@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "imaging/kernels/IppStatus.h"
+#include "imaging/kernels/KernelSlots.h"
 #include "imaging/kernels/PerspectiveTransform.h"
 #include "imaging/kernels/WarpPerspective.h"
 #include "imaging/kernels/WarpTestImage.h"
@@ -131,6 +132,45 @@ TEST(WarpPerspectiveVariantsTest, Avx2MatchesGeneric) {
     ExpectSameAsGeneric(ippiWarpPerspective_8u_C4R_avx2);
 }
 
+bool HasAvx512() {
+    return CanRunKernelVariant(KernelAvx512);
+}
+
+TEST(WarpPerspectiveVariantsTest, Avx512MatchesGeneric) {
+    if (!HasAvx512()) {
+        GTEST_SKIP() << "the processor has no AVX-512";
+    }
+    ExpectSameAsGeneric(ippiWarpPerspective_8u_C4R_avx512);
+}
+
+// Spans of every length up to a few vector steps, so that each masked tail length and each
+// start position is met, on a mildly perspective quad over a picture with padded rows.
+TEST(WarpPerspectiveVariantsTest, Avx512TailsMatchGeneric) {
+    if (!HasAvx512()) {
+        GTEST_SKIP() << "the processor has no AVX-512";
+    }
+    std::mt19937 rng(23);
+    Picture src(29, 19, 8);
+    src.FillRandom(rng);
+    for (int width = 1; width <= 70; ++width) {
+        Picture background(width + 3, 9, 4);
+        background.FillRandom(rng);
+        const double quad[4][2] = {{1.3, 0.2}, {width + 0.6, 1.1}, {width + 1.2, 8.4}, {0.4, 7.7}};
+        double coeffs[3][3];
+        ASSERT_EQ(ippiGetPerspectiveTransform({0, 0, 29, 19}, quad, coeffs), ippStsNoErr);
+        Picture want = background;
+        Picture got = background;
+        const std::pair<WarpFn, Picture*> runs[] = {{ippiWarpPerspective_8u_C4R_generic, &want},
+                                                    {ippiWarpPerspective_8u_C4R_avx512, &got}};
+        for (const auto& [fn, dst] : runs) {
+            ASSERT_EQ(fn(src.data(), {29, 19}, src.step, {0, 0, 29, 19}, dst->data(), dst->step,
+                         {0, 0, width + 3, 9}, coeffs, WarpLinear | WarpSmoothEdge),
+                      ippStsNoErr);
+        }
+        ASSERT_TRUE(got.bytes == want.bytes) << "width " << width;
+    }
+}
+
 // A frame-sized warp with long rows exercises the vector loops far more than the small
 // random cases.
 TEST(WarpPerspectiveVariantsTest, LargeFrameMatchesGeneric) {
@@ -146,6 +186,9 @@ TEST(WarpPerspectiveVariantsTest, LargeFrameMatchesGeneric) {
                                     ippiWarpPerspective_8u_C4R_sse2};
     if (__builtin_cpu_supports("avx2")) {
         variants.push_back(ippiWarpPerspective_8u_C4R_avx2);
+    }
+    if (HasAvx512()) {
+        variants.push_back(ippiWarpPerspective_8u_C4R_avx512);
     }
     std::vector<std::vector<unsigned char>> results;
     for (WarpFn fn : variants) {
