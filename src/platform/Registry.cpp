@@ -315,7 +315,7 @@ LONG RegQueryValueExA(HKEY key, const char* valueName, DWORD*, DWORD* type, BYTE
         *size = needed;
         return ERROR_MORE_DATA;
     }
-    if (data != nullptr) {
+    if (data != nullptr && needed != 0) {
         std::memcpy(data, value->data.data(), needed);
     }
     if (size != nullptr) {

@@ -45,6 +45,18 @@ private:
     std::optional<std::string> saved_[2];
 };
 
+AboutOptions WithKnobs(const std::string& knobs) {
+    AboutOptions options;
+    options.knobs = knobs;
+    return options;
+}
+
+AboutOptions WithPng(const std::string& png) {
+    AboutOptions options;
+    options.png = png;
+    return options;
+}
+
 // Each run loads the module afresh, as each run of the program does.
 std::string RunAbout(const AboutOptions& options) {
     const ModuleLoader module(VELTRANE_MODULE_PATH);
@@ -61,13 +73,13 @@ TEST(AboutCommandTest, PrintsTitleVersionAndPreference) {
 
 TEST(AboutCommandTest, KnobsOptionStoresThePreference) {
     test::RegistryFolders registry;
-    EXPECT_NE(RunAbout({.knobs = "yes"}).find("Drag knobs vertically: yes (stored)"),
+    EXPECT_NE(RunAbout(WithKnobs("yes")).find("Drag knobs vertically: yes (stored)"),
               std::string::npos);
     EXPECT_NE(RunAbout({}).find("Drag knobs vertically: yes\n"), std::string::npos);
-    EXPECT_NE(RunAbout({.knobs = "no"}).find("Drag knobs vertically: no (stored)"),
+    EXPECT_NE(RunAbout(WithKnobs("no")).find("Drag knobs vertically: no (stored)"),
               std::string::npos);
     EXPECT_NE(RunAbout({}).find("Drag knobs vertically: no\n"), std::string::npos);
-    EXPECT_THROW(RunAbout({.knobs = "maybe"}), HostError);
+    EXPECT_THROW(RunAbout(WithKnobs("maybe")), HostError);
 }
 
 TEST(AboutCommandTest, DrawsTheBoxWhereTheUserAsked) {
@@ -76,7 +88,7 @@ TEST(AboutCommandTest, DrawsTheBoxWhereTheUserAsked) {
     fs::create_directories(folder);
     const fs::path before = fs::current_path();
     fs::current_path(folder);
-    const std::string printed = RunAbout({.png = "about.png"});
+    const std::string printed = RunAbout(WithPng("about.png"));
     fs::current_path(before);
     EXPECT_NE(printed.find("About box drawn to " + (folder / "about.png").string()),
               std::string::npos)
@@ -84,13 +96,16 @@ TEST(AboutCommandTest, DrawsTheBoxWhereTheUserAsked) {
     const BgraImage picture = ReadPng((folder / "about.png").string());
     EXPECT_GT(picture.width, 200);
     EXPECT_GT(picture.height, 150);
-    EXPECT_THROW(RunAbout({.png = (folder / "missing" / "about.png").string()}), HostError);
+    EXPECT_THROW(RunAbout(WithPng((folder / "missing" / "about.png").string())), HostError);
 }
 
 TEST(AboutCommandTest, HelpAndLinkSayWhatTheyWouldOpen) {
     test::RegistryFolders registry;
     NoDisplay noDisplay;
-    const std::string printed = RunAbout({.openHelp = true, .openWebPage = true});
+    AboutOptions options;
+    options.openHelp = true;
+    options.openWebPage = true;
+    const std::string printed = RunAbout(options);
     const std::string moduleFolder = fs::path(VELTRANE_MODULE_PATH).parent_path().string();
     EXPECT_NE(printed.find("Would open the help page: " + moduleFolder +
                            "/D3DVeltranePremiere.chm/about.html\n"),
