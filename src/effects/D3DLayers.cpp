@@ -96,9 +96,10 @@ bool D3DLayers::DrawFrame(FrameContext& frame) {
     faces.reserve(boxes.size() * 6);
     for (int i = 0; i < count; ++i) {
         QuadMesh& box = boxes[static_cast<std::size_t>(i)];
-        // Only the value 1 reorders the far face's corners, though every value other than
-        // 0 cuts vertical slices.
-        DressFarFace(box, arriving, orientation == 1);
+        // Every value other than 0 cuts vertical slices that turn about x, so every such
+        // value turns the far face's picture too (not only the listed value 1): otherwise
+        // the arriving picture would end upside down and jump upright at t = 1.
+        DressFarFace(box, arriving, !horizontal);
         AnimateBox(&box, i, count, frame.t, horizontal, overlap, turnRight, stretch, alternate,
                    wobble);
         faces.insert(faces.end(), box.faces.begin(), box.faces.end());

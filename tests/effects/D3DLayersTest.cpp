@@ -290,6 +290,18 @@ TEST_F(D3DLayersRenderTest, AtZeroTheFrontFacesTileTheScreenWithTheLeavingPictur
     EXPECT_EQ(effect.renderer.flags, 0); // one-sided faces: the flags are never touched
 }
 
+TEST_F(D3DLayersRenderTest, AnUnlistedOrientationTurnsLikeVerticalSlices) {
+    // The host lists two orientations; any other value cuts vertical slices, and their far
+    // faces must show the arriving picture upright like those of the listed value 1.
+    for (double t : {0.5, 0.9}) {
+        host.SetChoice(Param::Orientation, 1);
+        const test::TestFrame listed = Render(t);
+        host.SetChoice(Param::Orientation, 2);
+        const test::TestFrame unlisted = Render(t);
+        EXPECT_TRUE(unlisted.SameAs(listed)) << t;
+    }
+}
+
 TEST_F(D3DLayersRenderTest, ReadsEachParameterOnceByItsType) {
     Render(0.3);
     const std::vector<std::pair<int, ParamType>> expected = {
