@@ -304,6 +304,39 @@ TEST_F(D3DSpiralJellyRenderTest, WithoutAVisitedMapOnlyTheBackgroundIsDrawnAndTh
     EXPECT_EQ(host.memory().LiveBlocks(), 0);
 }
 
+// Largest difference of any byte between two frames.
+int LargestDifference(const test::TestFrame& a, const test::TestFrame& b) {
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            for (int c = 0; c < 4; ++c) {
+                largest = std::max(largest, std::abs(int(a.At(x, y)[c]) - b.At(x, y)[c]));
+            }
+        }
+    }
+    return largest;
+}
+
+TEST_F(D3DSpiralJellyRenderTest, WithDepthTheTilesTurnOnlyWhileTheGridIsAway) {
+    // Depth 1 and cohesion 1 (all tiles together): the turns are squeezed into
+    // 0.2 < t < 0.8. At t = 0.19 no tile has moved and at t = 0.81 all have finished,
+    // with the grid equally far away both times (10 sin(pi t)), so the one frame shows
+    // the leaving picture exactly where the other shows the arriving one. In between the
+    // tiles are on their way.
+    host.SetFloat(Param::Depth, 1.0f);
+    host.SetFloat(Param::Cohesion, 1.0f);
+    host.SetChoice(Param::Background, 2);
+    test::TestFrame before(60, 48);
+    test::TestFrame after(60, 48);
+    test::TestFrame during(60, 48);
+    ASSERT_TRUE(Render(0.19, incoming, outgoing, before)); // shows `incoming`, untouched
+    ASSERT_TRUE(Render(0.81, outgoing, incoming, after));  // shows `incoming`, turned
+    ASSERT_TRUE(Render(0.25, incoming, outgoing, during));
+    EXPECT_LE(LargestDifference(before, after), 2);
+    EXPECT_GT(LargestDifference(before, during), 40);
+    EXPECT_FALSE(before.SameAs(incoming)); // the grid is pushed away, not full-frame
+}
+
 TEST_F(D3DSpiralJellyRenderTest, ReadsEachParameterOnceByItsType) {
     test::TestFrame frame(60, 48);
     ASSERT_TRUE(Render(0.3, outgoing, incoming, frame));
