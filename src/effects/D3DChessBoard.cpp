@@ -76,7 +76,7 @@ bool D3DChessBoard::DrawFrame(FrameContext& frame) {
     const ParamValue tilt = frame.ReadPoint(P::Tilt);
     const float depth = frame.ReadFloat(P::Depth);
     const bool turn = frame.ReadBool(P::Turn);
-    // The point's x runs against the turn about y; its y runs from the bottom.
+    // The tilt point's x runs against the turn about y, its y with the turn about x.
     const auto tiltX = static_cast<float>(1.0 - tilt.point.x);
     const float tiltY = tilt.point.y;
 
@@ -85,6 +85,7 @@ bool D3DChessBoard::DrawFrame(FrameContext& frame) {
     }
     frame.DrawBackground();
 
+    // The points' y runs up the picture; tile rows are counted from the top.
     const Tile first =
         PickTile(start.point.x, static_cast<float>(1.0 - start.point.y), tiles, false);
     const Tile last = PickTile(end.point.x, static_cast<float>(1.0 - end.point.y), tiles, true);
