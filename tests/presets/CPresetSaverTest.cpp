@@ -250,6 +250,22 @@ TEST_F(PresetSaverTest, AnswersEveryRowOfItsFailureTable) {
     }
 }
 
+// The warning names the file's effect and the saver's, byte for byte.
+TEST_F(PresetSaverTest, WarnsWithBothNamesWhenAFlipPresetIsOpenedForTheTwist) {
+    constexpr int kFlip = 3;
+    constexpr int kTwist = 12;
+    PresetRecord flip = HostRecord(library, kFlip);
+    ASSERT_GT(flip.count, 0);
+    const std::string path = folder.Path("flip.fxpvltd");
+    ui.AnswerNextDialog(path);
+    ASSERT_EQ(saver->Save(owner, &library, kFlip, &flip), 0);
+    PresetRecord read = NamedRecord("", "", "");
+    ui.AnswerNextDialog(path);
+    EXPECT_EQ(saver->Load(owner, &library, kTwist, &read), 2);
+    EXPECT_EQ(OnlyMessage(), "Preset open warning: Error trying to open a 3D Flip preset. This "
+                             "can only open 3D Twist presets. Please try again.");
+}
+
 TEST_F(PresetSaverTest, ShowsTheDialogOfTheEffectsExtension) {
     PresetRecord record = HostRecord(library, kCarpet);
     saver->Save(owner, &library, kCarpet, &record);
