@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "FailingAllocation.h"
 #include "FakeLibrary.h"
 #include "HostCommands.h"
 #include "HostError.h"
@@ -346,6 +347,50 @@ TEST_F(HostCommandsTest, AFailedRenderKeepsFinishedFramesAndOldFiles) {
                 << c.what << ": no temporary file left: " << entry;
         }
     }
+}
+
+// Running out of memory anywhere in a render: one line (saying what to do when it is the
+// memory), complete frames or none, no temporary file left.
+TEST_F(HostCommandsTest, AnAllocationFailureAnywhereKeepsTheFilesWhole) {
+    bool failed = true;
+    bool advised = false;
+    for (int n = 1; failed && n < 20000; ++n) {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        RenderOptions options = Options(3);
+        options.jobs = 1; // every allocation on this thread
+        options.sheet = Path("sheet.png");
+        std::string message;
+        test::FailNthAllocation(n);
+        try {
+            RenderEffect(library_, options, out_);
+        } catch (const HostError& error) {
+            message = error.what();
+        } catch (const std::bad_alloc&) {
+            message = "bad_alloc"; // before the render: main answers it with kOutOfMemory
+        }
+        failed = test::AllocationFailed();
+        test::FailNthAllocation(0);
+        if (!failed) {
+            break;
+        }
+        if (message.empty()) {
+            // Absorbed on the way (the stream of the closing line sets its bad bit): then
+            // the render is complete.
+            EXPECT_EQ(FilesIn(dir_), 4) << "allocation " << n;
+        }
+        EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+        advised = advised || message.rfind(kOutOfMemory, 0) == 0;
+        for (const std::string& entry : Entries()) {
+            const std::string name = fs::path(entry).filename().string();
+            ASSERT_NE(name[0], '.') << "allocation " << n << ": temporary file " << entry;
+            if (name.ends_with(".png")) {
+                EXPECT_GT(ReadPng(Path(entry)).width, 0) << "allocation " << n << ": " << entry;
+            }
+        }
+    }
+    EXPECT_FALSE(failed) << "a run without a failure ends the walk";
+    EXPECT_TRUE(advised) << "a failure during the render says what to do";
 }
 
 TEST_F(HostCommandsTest, SheetAloneWritesOnlyTheSheet) {

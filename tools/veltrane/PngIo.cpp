@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "HostError.h"
 
@@ -30,7 +31,7 @@ std::pair<std::string, FILE*> CreateTempBeside(const std::string& path) {
         std::string name(1, '.');
         name += target.filename().string();
         name += ".tmp" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-        const std::string temp = (target.parent_path() / name).string();
+        std::string temp = (target.parent_path() / name).string();
         const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             FILE* file = fdopen(fd, "wb");
@@ -39,7 +40,8 @@ std::pair<std::string, FILE*> CreateTempBeside(const std::string& path) {
                 unlink(temp.c_str());
                 break;
             }
-            return {temp, file};
+            // Moved, not copied: nothing may allocate (and throw) once the file exists.
+            return {std::move(temp), file};
         }
         if (errno != EEXIST) {
             break;
@@ -158,14 +160,14 @@ void WritePng(const std::string& path, const BgraImage& image, PngCompression co
     auto [temp, file] = CreateTempBeside(path);
     WriteFailure failure;
     const bool written = EncodePng(file, image, compression, failure);
-    const std::string why = failure.message;
     const bool flushed = std::fflush(file) == 0 && std::ferror(file) == 0;
     const int flushError = errno;
     const bool closed = std::fclose(file) == 0;
+    // The temporary file goes before any text is built: building it may run out of memory.
     if (!written || !flushed || !closed) {
         unlink(temp.c_str());
         throw HostError("cannot write " + path + ": " +
-                        (!written ? why : std::string(std::strerror(flushError))));
+                        (!written ? failure.message : std::strerror(flushError)));
     }
     if (std::rename(temp.c_str(), path.c_str()) != 0) {
         const int renameError = errno;
