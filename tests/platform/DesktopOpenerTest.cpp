@@ -50,7 +50,8 @@ TEST(DesktopOpenerTest, WithoutADisplayNothingOpens) {
 TEST(DesktopOpenerTest, TheOpenerGetsThePageAsOneArgument) {
     SavedVariable display("DISPLAY");
     SavedVariable path("PATH");
-    const fs::path folder = fs::temp_directory_path() / "veltrane-opener-test";
+    const fs::path folder =
+        fs::temp_directory_path() / ("veltrane-opener-" + std::to_string(::getpid()));
     fs::create_directories(folder);
     const fs::path record = folder / "opened.txt";
     fs::remove(record);

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "platform/Platform.h"
 #include "platform/ResourceFormat.h"
 #include "support/ScriptedUserInterface.h"
@@ -15,8 +17,13 @@ using namespace veltrane::platform;
 using veltrane::test::ScriptedUserInterface;
 namespace fs = std::filesystem;
 
+// Named after this process, so that test runs side by side do not share files.
+fs::path Scratch(const std::string& name) {
+    return fs::temp_directory_path() / (std::to_string(::getpid()) + "-" + name);
+}
+
 fs::path WriteModule(const std::string& name, const std::vector<uint8_t>& bytes) {
-    const fs::path path = fs::temp_directory_path() / name;
+    const fs::path path = Scratch(name);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
@@ -145,13 +152,14 @@ TEST(DialogTest, BitmapsAreRead32BitAndUncompressedOnly) {
 
 TEST(DialogTest, HelpPagesStayInsideTheHelpFolder) {
     ScriptedUserInterface ui;
-    const fs::path folder = fs::temp_directory_path() / "veltrane-help-test.chm";
+    const fs::path folder = Scratch("veltrane-help-test.chm");
+    const fs::path outside = Scratch("outside.html");
     fs::create_directories(folder);
-    std::ofstream(folder / "veltrane-help-test.hhp")
-        << "[MAP]\n#define A 1\n#define B 2\n#define C 3\n[ALIAS]\nA=../outside.html\n"
-           "B=/etc/passwd\nC=page.html\n";
+    std::ofstream(outside) << "x";
+    std::ofstream(folder / (folder.stem().string() + ".hhp"))
+        << "[MAP]\n#define A 1\n#define B 2\n#define C 3\n[ALIAS]\n"
+        << "A=../" << outside.filename().string() << "\nB=/etc/passwd\nC=page.html\n";
     std::ofstream(folder / "page.html") << "x";
-    std::ofstream(folder.parent_path() / "outside.html") << "x";
     EXPECT_EQ(HtmlHelpA(nullptr, folder.c_str(), HH_HELP_CONTEXT, 1), nullptr);
     EXPECT_EQ(HtmlHelpA(nullptr, folder.c_str(), HH_HELP_CONTEXT, 2), nullptr);
     EXPECT_EQ(HtmlHelpA(nullptr, folder.c_str(), HH_HELP_CONTEXT + 1, 3), nullptr);
@@ -160,7 +168,7 @@ TEST(DialogTest, HelpPagesStayInsideTheHelpFolder) {
     ASSERT_EQ(ui.helpPages.size(), 1u);
     EXPECT_EQ(ui.helpPages[0].page, (folder / "page.html").string());
     fs::remove_all(folder);
-    fs::remove(folder.parent_path() / "outside.html");
+    fs::remove(outside);
 }
 
 // What a HostWindow owns goes to the host, also through the dialogs it owns.
