@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <pty.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -154,6 +155,56 @@ TEST(DesktopUserInterface, HeadlessHostIsAnsweredCancelledAtOnce) {
     char path[16] = "junk";
     EXPECT_FALSE(desktop.ChooseFile(FileDialogRequest{}, path, sizeof path));
     EXPECT_STREQ(path, "");
+}
+
+// Standard input from a terminal whose keyboard the test types on, for one test.
+class TypedTerminal {
+public:
+    explicit TypedTerminal(const std::string& typed) : saved_(dup(STDIN_FILENO)) {
+        int terminal = -1;
+        if (openpty(&keyboard_, &terminal, nullptr, nullptr, nullptr) != 0) {
+            return;
+        }
+        dup2(terminal, STDIN_FILENO);
+        close(terminal);
+        opened_ =
+            write(keyboard_, typed.data(), typed.size()) == static_cast<ssize_t>(typed.size());
+    }
+    ~TypedTerminal() {
+        dup2(saved_, STDIN_FILENO);
+        close(saved_);
+        if (keyboard_ >= 0) {
+            close(keyboard_);
+        }
+    }
+    bool opened() const { return opened_; }
+
+private:
+    int saved_;
+    int keyboard_ = -1;
+    bool opened_ = false;
+};
+
+TEST(DesktopUserInterface, TerminalPromptAnswersWithoutADisplay) {
+    ScopedVariable answer(kDialogAnswerVariable, std::nullopt);
+    ScopedVariable x("DISPLAY", std::nullopt);
+    ScopedVariable wayland("WAYLAND_DISPLAY", std::nullopt);
+    FileDialogRequest request;
+    request.title = "Load Preset";
+    request.filter = kFilter;
+    request.defaultExtension = "fxpvltm";
+    char path[64];
+    {
+        TypedTerminal terminal("presets/slow\n");
+        ASSERT_TRUE(terminal.opened());
+        EXPECT_TRUE(DesktopUserInterface().ChooseFile(request, path, sizeof path));
+        EXPECT_STREQ(path, "presets/slow.fxpvltm");
+    }
+    {
+        TypedTerminal terminal("\n"); // an empty answer cancels
+        ASSERT_TRUE(terminal.opened());
+        EXPECT_FALSE(DesktopUserInterface().ChooseFile(request, path, sizeof path));
+    }
 }
 
 // A stand-in chooser on PATH: prints what its arguments were asked to answer.
