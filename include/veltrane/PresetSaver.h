@@ -5,6 +5,12 @@
 #include "veltrane/Ids.h"
 #include "veltrane/PresetRecords.h"
 
+// A host with nobody to answer the saver's file dialog (a command-line tool, a test) sets
+// this environment variable to a path: on Linux every file dialog of the module then
+// answers that path as given, without asking. Unset, the dialog asks a person when one can
+// answer and is otherwise cancelled at once.
+inline constexpr const char kDialogAnswerVariable[] = "VELTRANE_DIALOG_ANSWER";
+
 class IPresetSaver : public IUnknown {
 public:
     // Answers 0 loaded or cancelled, 1 error, 2 the file is a preset of another effect;

@@ -16,11 +16,13 @@
 #include <vector>
 
 #include "platform/UserInterface.h"
+#include "veltrane/PresetSaver.h"
 
 namespace veltrane::platform {
 
-// The variable through which a host answers file dialogs without a person.
-inline constexpr const char* kDialogAnswerVariable = "VELTRANE_DIALOG_ANSWER";
+// The variable through which a host answers file dialogs without a person; hosts find it
+// in the preset saver's header.
+using ::kDialogAnswerVariable;
 
 class DesktopUserInterface : public UserInterface {
 public:

@@ -17,7 +17,6 @@ namespace veltrane::host {
 
 namespace {
 
-constexpr const char* kDialogAnswerVariable = "VELTRANE_DIALOG_ANSWER";
 // The saver's path buffer holds this many bytes with the terminator.
 constexpr size_t kMaxPathBytes = 1024;
 
