@@ -31,8 +31,10 @@ struct Variant {
     int id;
 };
 
-const Variant kVariants[] = {
-    {"generic", KernelGeneric}, {"sse2", KernelSse2}, {"avx2", KernelAvx2}};
+const Variant kVariants[] = {{"generic", KernelGeneric},
+                             {"sse2", KernelSse2},
+                             {"avx2", KernelAvx2},
+                             {"avx512", KernelAvx512}};
 
 bool Bind(benchmark::State& state, int variant) {
     if (!SelectKernels(variant) || GetKernelVariant() != variant) {

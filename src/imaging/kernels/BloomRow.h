@@ -37,5 +37,7 @@ void BloomRow_sse2(unsigned char* p, const unsigned char* q, int width,
                    const BloomRowParams& params);
 void BloomRow_avx2(unsigned char* p, const unsigned char* q, int width,
                    const BloomRowParams& params);
+void BloomRow_avx512(unsigned char* p, const unsigned char* q, int width,
+                     const BloomRowParams& params);
 
 } // namespace veltrane::ipp

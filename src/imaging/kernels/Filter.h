@@ -59,5 +59,11 @@ int ippiFilterColumn_8u_AC4R_avx2(const unsigned char* src, int srcStep, unsigne
 int ippiFilterRow_8u_AC4R_avx2(const unsigned char* src, int srcStep, unsigned char* dst,
                                int dstStep, IppiSize dstRoi, const int* kernel, int kernelSize,
                                int xAnchor, int divisor);
+int ippiFilterColumn_8u_AC4R_avx512(const unsigned char* src, int srcStep, unsigned char* dst,
+                                    int dstStep, IppiSize dstRoi, const int* kernel, int kernelSize,
+                                    int yAnchor, int divisor);
+int ippiFilterRow_8u_AC4R_avx512(const unsigned char* src, int srcStep, unsigned char* dst,
+                                 int dstStep, IppiSize dstRoi, const int* kernel, int kernelSize,
+                                 int xAnchor, int divisor);
 
 } // namespace veltrane::ipp

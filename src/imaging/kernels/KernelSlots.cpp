@@ -66,10 +66,15 @@ constexpr KernelSlots kAvx2Slots{
     &MapColour_8u_C4R_avx2,
 };
 
-// Only the warp has AVX-512 code of its own; everything else keeps the AVX2 code.
+// The warp and the glow's filters and rows have AVX-512 code of their own; everything
+// else keeps the AVX2 code.
 constexpr KernelSlots kAvx512Slots = [] {
     KernelSlots slots = kAvx2Slots;
     slots.warpPerspective_8u_C4R = &ippiWarpPerspective_8u_C4R_avx512;
+    slots.filterRow_8u_AC4R = &ippiFilterRow_8u_AC4R_avx512;
+    slots.filterColumn_8u_AC4R = &ippiFilterColumn_8u_AC4R_avx512;
+    slots.bloomRow = &BloomRow_avx512;
+    slots.toneRow = &ToneRow_avx512;
     return slots;
 }();
 

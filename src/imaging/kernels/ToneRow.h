@@ -31,5 +31,6 @@ void ToneRow(unsigned char* p, int width, const ToneRowTable& table);
 void ToneRow_generic(unsigned char* p, int width, const ToneRowTable& table);
 void ToneRow_sse2(unsigned char* p, int width, const ToneRowTable& table);
 void ToneRow_avx2(unsigned char* p, int width, const ToneRowTable& table);
+void ToneRow_avx512(unsigned char* p, int width, const ToneRowTable& table);
 
 } // namespace veltrane::ipp

@@ -188,6 +188,7 @@ struct FilterVariant {
 const FilterVariant kVariants[] = {
     {"sse2", &ippiFilterColumn_8u_AC4R_sse2, &ippiFilterRow_8u_AC4R_sse2, false},
     {"avx2", &ippiFilterColumn_8u_AC4R_avx2, &ippiFilterRow_8u_AC4R_avx2, true},
+    {"avx512", &ippiFilterColumn_8u_AC4R_avx512, &ippiFilterRow_8u_AC4R_avx512, true},
 };
 
 class FilterVariantTest : public ::testing::TestWithParam<FilterVariant> {
@@ -195,6 +196,9 @@ protected:
     void SetUp() override {
         if (GetParam().needsAvx2 && !test::HasAvx2()) {
             GTEST_SKIP() << "no AVX2 on this processor";
+        }
+        if (std::string(GetParam().name) == "avx512" && !CanRunKernelVariant(KernelAvx512)) {
+            GTEST_SKIP() << "no AVX-512 on this processor";
         }
     }
 };

@@ -2,6 +2,7 @@
 // byte, over seeded random rows of every short width (so each vector loop runs its tail)
 // and at odd byte offsets.
 #include "imaging/kernels/BloomRow.h"
+#include "imaging/kernels/KernelSlots.h"
 #include "imaging/kernels/KernelTestImage.h"
 #include "imaging/kernels/ToneRow.h"
 
@@ -26,6 +27,7 @@ struct GlowRowVariant {
 const GlowRowVariant kGlowRowVariants[] = {
     {"sse2", &BloomRow_sse2, &ToneRow_sse2, false},
     {"avx2", &BloomRow_avx2, &ToneRow_avx2, true},
+    {"avx512", &BloomRow_avx512, &ToneRow_avx512, true},
 };
 
 class GlowRowVariantTest : public ::testing::TestWithParam<GlowRowVariant> {
@@ -33,6 +35,9 @@ protected:
     void SetUp() override {
         if (GetParam().needsAvx2 && !test::HasAvx2()) {
             GTEST_SKIP() << "no AVX2 on this processor";
+        }
+        if (std::string(GetParam().name) == "avx512" && !CanRunKernelVariant(KernelAvx512)) {
+            GTEST_SKIP() << "no AVX-512 on this processor";
         }
     }
 };

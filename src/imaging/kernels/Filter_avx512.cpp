@@ -1,0 +1,371 @@
+// AVX-512 row and column filters: the AVX2 code's running sums and single-precision
+// division (exact below 2^22, see Filter_sse2.cpp) on twice the lanes. The column filter
+// walks 64-byte chunks of a strip; the row filter runs four rows side by side, one in each
+// 128-bit lane. Kernels that are not tents, or whose sums could reach 2^22, take the
+// generic code.
+//
+// The instructions are enabled per function (the attribute below), not for the file, so
+// that no inline function of a shared header is compiled for AVX-512; every vector
+// constant is made inside such a function.
+// GCC 12 reports a false "may be used uninitialized" inside its own AVX-512 intrinsics
+// (their placeholder for the unused merge operand); the warning is silenced for them.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+#include "imaging/kernels/Filter.h"
+
+#include "imaging/kernels/FilterInternal.h"
+#include "imaging/kernels/IppStatus.h"
+
+#include <immintrin.h>
+
+#include <algorithm>
+#include <cstring>
+
+#define VELTRANE_AVX512 __attribute__((target("avx2,avx512f,avx512bw,avx512dq,avx512vl")))
+
+namespace veltrane::ipp {
+
+namespace {
+
+constexpr int kStripPixels = 512;
+constexpr int kStripLanes = kStripPixels * 4; // one 32-bit lane per byte, alpha included
+constexpr unsigned long long kAlphaBytes = 0x8888888888888888ull; // byte 3 of each pixel
+
+// (s + divisor / 2) / divisor, truncated, as trunc((s + d/2 + 0.5) * (1/d)).
+struct Divider {
+    float offset;
+    float reciprocal;
+    explicit Divider(int d) : offset(float(d / 2) + 0.5f), reciprocal(1.0f / float(d)) {}
+};
+
+VELTRANE_AVX512 inline __m128i Load16(const unsigned char* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+VELTRANE_AVX512 inline __m128i LoadPixel(const unsigned char* p) {
+    int32_t v;
+    std::memcpy(&v, p, 4);
+    return _mm_cvtsi32_si128(v);
+}
+
+VELTRANE_AVX512 inline void StorePixel(unsigned char* p, __m128i v) {
+    const int32_t bits = _mm_cvtsi128_si32(v);
+    std::memcpy(p, &bits, 4);
+}
+
+VELTRANE_AVX512 inline __m128i PixelLanes(const unsigned char* p) {
+    return _mm_cvtepu8_epi32(LoadPixel(p));
+}
+
+VELTRANE_AVX512 inline __m128i Divide(__m128i s, const Divider& d) {
+    const __m128 x = _mm_add_ps(_mm_cvtepi32_ps(s), _mm_set1_ps(d.offset));
+    return _mm_cvttps_epi32(_mm_mul_ps(x, _mm_set1_ps(d.reciprocal)));
+}
+
+VELTRANE_AVX512 inline __m128i PackPixel(__m128i q) {
+    const __m128i words = _mm_packs_epi32(q, q);
+    return _mm_packus_epi16(words, words);
+}
+
+VELTRANE_AVX512 inline __m128i KeepAlpha(__m128i bytes, __m128i oldDst) {
+    return _mm_blendv_epi8(bytes, oldDst, _mm_set1_epi32(int(0xFF000000u)));
+}
+
+// --- column filter --------------------------------------------------------------------
+
+// 32 bytes as 16-bit lanes.
+VELTRANE_AVX512 inline __m512i Widen32(const unsigned char* p) {
+    return _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
+}
+
+// rn + r0 - ra - rb for 64 bytes, as four vectors of 32-bit lanes in byte order.
+VELTRANE_AVX512 inline void SecondDifference(const unsigned char* r0, const unsigned char* ra,
+                                             const unsigned char* rb, const unsigned char* rn,
+                                             __m512i e[4]) {
+    for (int h = 0; h < 2; ++h) {
+        const int o = 32 * h;
+        const __m512i w = _mm512_sub_epi16(_mm512_add_epi16(Widen32(rn + o), Widen32(r0 + o)),
+                                           _mm512_add_epi16(Widen32(ra + o), Widen32(rb + o)));
+        e[2 * h] = _mm512_cvtepi16_epi32(_mm512_castsi512_si256(w));
+        e[2 * h + 1] = _mm512_cvtepi16_epi32(_mm512_extracti64x4_epi64(w, 1));
+    }
+}
+
+// One strip, as in the AVX2 code: the running sums of 512 pixels in arrays that stay in
+// the first-level cache, each source row read in 2 KiB runs.
+VELTRANE_AVX512 void ColumnTentStrip(const unsigned char* top, int srcStep, unsigned char* dst,
+                                     int dstStep, int pixels, int height, int n, TentShape tent,
+                                     const Divider& divide) {
+    // T in single precision with the rounding offset d/2 + 0.5 added in: every value it
+    // takes is below 2^22 plus that half, so the additions are exact.
+    alignas(64) float tf[kStripLanes];
+    alignas(64) int32_t d[kStripLanes];
+    alignas(64) int32_t b[kStripLanes];
+    const int lanes = pixels * 4;
+    const int vectorLanes = lanes & ~63; // whole 64-byte chunks
+    const auto row = [&](int r) { return top + intptr_t(r) * srcStep; };
+
+    // B(0) over the first b rows, then T(0) = B(0) + ... + B(a - 1) by stepping B down,
+    // and D(0) = B(a) - B(0).
+    std::fill(b, b + lanes, 0);
+    for (int r = 0; r < tent.b; ++r) {
+        const unsigned char* p = row(r);
+        for (int i = 0; i < lanes; ++i) {
+            b[i] += p[i];
+        }
+    }
+    for (int i = 0; i < lanes; ++i) {
+        d[i] = -b[i];
+        tf[i] = 0.0f;
+    }
+    for (int k = 0; k < tent.a; ++k) {
+        for (int i = 0; i < lanes; ++i) {
+            tf[i] += float(b[i]); // exact: every partial sum of T is below 2^22
+        }
+        // B(k + 1) is needed for T(0) while k + 1 < a, and B(a) for D(0) when height > 1.
+        if (k + 1 < tent.a || height > 1) {
+            const unsigned char* entering = row(k + tent.b);
+            const unsigned char* leaving = row(k);
+            for (int i = 0; i < lanes; ++i) {
+                b[i] += entering[i] - leaving[i];
+            }
+        }
+    }
+    for (int i = 0; i < lanes; ++i) {
+        d[i] = height > 1 ? d[i] + b[i] : 0;
+        tf[i] += divide.offset;
+    }
+
+    const __m512 reciprocal = _mm512_set1_ps(divide.reciprocal);
+    // After the two packs, dword 4L + m of the result holds bytes 16m + 4L .. + 3.
+    const __m512i order = _mm512_setr_epi32(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+    for (int y = 0; y < height; ++y) {
+        unsigned char* out = dst + intptr_t(y) * dstStep;
+        const bool stepT = y + 1 < height;
+        const bool stepD = y + 2 < height;
+        const unsigned char* r0 = row(y);
+        const unsigned char* ra = row(y + tent.a);
+        const unsigned char* rb = row(y + tent.b);
+        const unsigned char* rn = row(y + n + 1);
+        int i = 0;
+        for (; i < vectorLanes; i += 64) {
+            __m512 tv[4];
+            __m512i q[4];
+            for (int k = 0; k < 4; ++k) {
+                tv[k] = _mm512_load_ps(tf + i + 16 * k);
+                q[k] = _mm512_cvttps_epi32(_mm512_mul_ps(tv[k], reciprocal));
+            }
+            const __m512i bytes = _mm512_permutexvar_epi32(
+                order, _mm512_packus_epi16(_mm512_packs_epi32(q[0], q[1]),
+                                           _mm512_packs_epi32(q[2], q[3])));
+            const __m512i old = _mm512_loadu_si512(out + i);
+            _mm512_storeu_si512(out + i, _mm512_mask_blend_epi8(kAlphaBytes, bytes, old));
+            if (!stepT) {
+                continue;
+            }
+            __m512i dv[4];
+            for (int k = 0; k < 4; ++k) {
+                dv[k] = _mm512_load_si512(d + i + 16 * k);
+                _mm512_store_ps(tf + i + 16 * k, _mm512_add_ps(tv[k], _mm512_cvtepi32_ps(dv[k])));
+            }
+            if (!stepD) {
+                continue;
+            }
+            __m512i e[4];
+            SecondDifference(r0 + i, ra + i, rb + i, rn + i, e);
+            for (int k = 0; k < 4; ++k) {
+                _mm512_store_si512(d + i + 16 * k, _mm512_add_epi32(dv[k], e[k]));
+            }
+        }
+        for (; i < lanes; ++i) { // the last pixels of a strip that is not 16 pixels wide
+            if ((i & 3) != 3) {
+                const int q = int(tf[i] * divide.reciprocal);
+                out[i] = static_cast<unsigned char>(q > 255 ? 255 : q);
+            }
+            if (stepT) {
+                tf[i] += float(d[i]);
+            }
+            if (stepD) {
+                d[i] += rn[i] - ra[i] - rb[i] + r0[i];
+            }
+        }
+    }
+}
+
+VELTRANE_AVX512 void ColumnTent(const unsigned char* src, int srcStep, unsigned char* dst,
+                                int dstStep, IppiSize roi, int n, int anchor, int divisor) {
+    const TentShape tent = TentShapeOf(n);
+    const Divider divide(divisor);
+    const unsigned char* top = src - intptr_t(anchor) * srcStep;
+    for (int x = 0; x < roi.width; x += kStripPixels) {
+        ColumnTentStrip(top + intptr_t(x) * 4, srcStep, dst + intptr_t(x) * 4, dstStep,
+                        std::min(kStripPixels, roi.width - x), roi.height, n, tent, divide);
+    }
+    _mm256_zeroupper();
+}
+
+// --- row filter ---------------------------------------------------------------------------
+
+// The running sums of one row: T and D per channel (alpha lane included).
+struct RowState {
+    __m128i t;
+    __m128i d;
+};
+
+// T(0) = B(0) + ... + B(a - 1) and D(0) = B(a) - B(0), stepping B along the row.
+VELTRANE_AVX512 RowState StartRow(const unsigned char* in, int width, TentShape tent) {
+    __m128i b = _mm_setzero_si128();
+    for (int j = 0; j < tent.b; ++j) {
+        b = _mm_add_epi32(b, PixelLanes(in + intptr_t(j) * 4));
+    }
+    const __m128i b0 = b;
+    __m128i t = _mm_setzero_si128();
+    for (int k = 0; k < tent.a; ++k) {
+        t = _mm_add_epi32(t, b);
+        if (k + 1 < tent.a || width > 1) {
+            b = _mm_add_epi32(b, _mm_sub_epi32(PixelLanes(in + intptr_t(k + tent.b) * 4),
+                                               PixelLanes(in + intptr_t(k) * 4)));
+        }
+    }
+    return RowState{t, width > 1 ? _mm_sub_epi32(b, b0) : _mm_setzero_si128()};
+}
+
+// Outputs `from` .. width - 1 of one row, one pixel at a time.
+VELTRANE_AVX512 void FinishRow(const unsigned char* in, unsigned char* out, int from, int width,
+                               int n, TentShape tent, const Divider& divide, RowState s) {
+    for (int i = from; i < width; ++i) {
+        const intptr_t o = intptr_t(i) * 4;
+        StorePixel(out + o, KeepAlpha(PackPixel(Divide(s.t, divide)), LoadPixel(out + o)));
+        if (i + 1 < width) {
+            s.t = _mm_add_epi32(s.t, s.d);
+        }
+        if (i + 2 < width) {
+            const __m128i e = _mm_sub_epi32(
+                _mm_add_epi32(PixelLanes(in + o + intptr_t(n + 1) * 4), PixelLanes(in + o)),
+                _mm_add_epi32(PixelLanes(in + o + intptr_t(tent.a) * 4),
+                              PixelLanes(in + o + intptr_t(tent.b) * 4)));
+            s.d = _mm_add_epi32(s.d, e);
+        }
+    }
+}
+
+// 16 bytes of each of four rows, row k in 128-bit lane k.
+VELTRANE_AVX512 inline __m512i LoadFour(const unsigned char* const in[4], intptr_t o) {
+    __m512i v = _mm512_castsi128_si512(Load16(in[0] + o));
+    v = _mm512_inserti32x4(v, Load16(in[1] + o), 1);
+    v = _mm512_inserti32x4(v, Load16(in[2] + o), 2);
+    return _mm512_inserti32x4(v, Load16(in[3] + o), 3);
+}
+
+// Four 128-bit values as the lanes of one vector.
+VELTRANE_AVX512 inline __m512i JoinLanes(const __m128i v[4]) {
+    __m512i r = _mm512_castsi128_si512(v[0]);
+    r = _mm512_inserti32x4(r, v[1], 1);
+    r = _mm512_inserti32x4(r, v[2], 2);
+    return _mm512_inserti32x4(r, v[3], 3);
+}
+
+// Four rows at once, row k in 128-bit lane k of every vector.
+VELTRANE_AVX512 void RowTentFour(const unsigned char* const in[4], unsigned char* const out[4],
+                                 int width, int n, TentShape tent, const Divider& divide) {
+    RowState s[4];
+    for (int k = 0; k < 4; ++k) {
+        s[k] = StartRow(in[k], width, tent);
+    }
+    const __m128i t0[4] = {s[0].t, s[1].t, s[2].t, s[3].t};
+    const __m128i d0[4] = {s[0].d, s[1].d, s[2].d, s[3].d};
+    // T in single precision with the rounding offset added in, as in the column filter.
+    const __m512 offset = _mm512_set1_ps(divide.offset);
+    const __m512 reciprocal = _mm512_set1_ps(divide.reciprocal);
+    __m512 tf = _mm512_add_ps(_mm512_cvtepi32_ps(JoinLanes(t0)), offset);
+    __m512i d = JoinLanes(d0);
+    const intptr_t a4 = intptr_t(tent.a) * 4;
+    const intptr_t b4 = intptr_t(tent.b) * 4;
+    const intptr_t n4 = intptr_t(n + 1) * 4;
+    const __m512i zero = _mm512_setzero_si512();
+    int i = 0;
+    // Four outputs per row and step while all four following second differences are needed.
+    for (; i + 6 <= width; i += 4) {
+        const intptr_t o = intptr_t(i) * 4;
+        const __m512i v0 = LoadFour(in, o);
+        const __m512i va = LoadFour(in, o + a4);
+        const __m512i vb = LoadFour(in, o + b4);
+        const __m512i vn = LoadFour(in, o + n4);
+        // Pixels 0, 1 (lo) and 2, 3 (hi) of each lane as 16-bit lanes.
+        const __m512i lo = _mm512_sub_epi16(
+            _mm512_add_epi16(_mm512_unpacklo_epi8(vn, zero), _mm512_unpacklo_epi8(v0, zero)),
+            _mm512_add_epi16(_mm512_unpacklo_epi8(va, zero), _mm512_unpacklo_epi8(vb, zero)));
+        const __m512i hi = _mm512_sub_epi16(
+            _mm512_add_epi16(_mm512_unpackhi_epi8(vn, zero), _mm512_unpackhi_epi8(v0, zero)),
+            _mm512_add_epi16(_mm512_unpackhi_epi8(va, zero), _mm512_unpackhi_epi8(vb, zero)));
+        const __m512i e[4] = {
+            _mm512_srai_epi32(_mm512_unpacklo_epi16(lo, lo), 16),
+            _mm512_srai_epi32(_mm512_unpackhi_epi16(lo, lo), 16),
+            _mm512_srai_epi32(_mm512_unpacklo_epi16(hi, hi), 16),
+            _mm512_srai_epi32(_mm512_unpackhi_epi16(hi, hi), 16),
+        };
+        __m512i q[4];
+        for (int k = 0; k < 4; ++k) {
+            q[k] = _mm512_cvttps_epi32(_mm512_mul_ps(tf, reciprocal));
+            tf = _mm512_add_ps(tf, _mm512_cvtepi32_ps(d));
+            d = _mm512_add_epi32(d, e[k]);
+        }
+        // Within each lane: pixels 0..3 of that lane's row, in order.
+        const __m512i bytes =
+            _mm512_packus_epi16(_mm512_packs_epi32(q[0], q[1]), _mm512_packs_epi32(q[2], q[3]));
+        const __m512i merged = _mm512_mask_blend_epi8(kAlphaBytes, bytes, LoadFour(out, o));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out[0] + o), _mm512_castsi512_si128(merged));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out[1] + o),
+                         _mm512_extracti32x4_epi32(merged, 1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out[2] + o),
+                         _mm512_extracti32x4_epi32(merged, 2));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out[3] + o),
+                         _mm512_extracti32x4_epi32(merged, 3));
+    }
+    const __m512i t = _mm512_cvttps_epi32(_mm512_sub_ps(tf, offset)); // exact integers
+    const __m128i tl[4] = {_mm512_castsi512_si128(t), _mm512_extracti32x4_epi32(t, 1),
+                           _mm512_extracti32x4_epi32(t, 2), _mm512_extracti32x4_epi32(t, 3)};
+    const __m128i dl[4] = {_mm512_castsi512_si128(d), _mm512_extracti32x4_epi32(d, 1),
+                           _mm512_extracti32x4_epi32(d, 2), _mm512_extracti32x4_epi32(d, 3)};
+    for (int k = 0; k < 4; ++k) {
+        FinishRow(in[k], out[k], i, width, n, tent, divide, RowState{tl[k], dl[k]});
+    }
+}
+
+VELTRANE_AVX512 void RowTent(const unsigned char* src, int srcStep, unsigned char* dst, int dstStep,
+                             IppiSize roi, int n, int anchor, int divisor) {
+    const TentShape tent = TentShapeOf(n);
+    const Divider divide(divisor);
+    const auto in = [&](int y) { return src + intptr_t(y) * srcStep - intptr_t(anchor) * 4; };
+    const auto out = [&](int y) { return dst + intptr_t(y) * dstStep; };
+    int y = 0;
+    for (; y + 4 <= roi.height; y += 4) {
+        const unsigned char* const rows[4] = {in(y), in(y + 1), in(y + 2), in(y + 3)};
+        unsigned char* const outs[4] = {out(y), out(y + 1), out(y + 2), out(y + 3)};
+        RowTentFour(rows, outs, roi.width, n, tent, divide);
+    }
+    for (; y < roi.height; ++y) {
+        FinishRow(in(y), out(y), 0, roi.width, n, tent, divide, StartRow(in(y), roi.width, tent));
+    }
+    _mm256_zeroupper();
+}
+
+} // namespace
+
+int ippiFilterColumn_8u_AC4R_avx512(const unsigned char* src, int srcStep, unsigned char* dst,
+                                    int dstStep, IppiSize dstRoi, const int* kernel, int kernelSize,
+                                    int yAnchor, int divisor) {
+    return FilterByShape(src, srcStep, dst, dstStep, dstRoi, kernel, kernelSize, yAnchor, divisor,
+                         ColumnTent, kExactFloatLimit, ippiFilterColumn_8u_AC4R_generic);
+}
+
+int ippiFilterRow_8u_AC4R_avx512(const unsigned char* src, int srcStep, unsigned char* dst,
+                                 int dstStep, IppiSize dstRoi, const int* kernel, int kernelSize,
+                                 int xAnchor, int divisor) {
+    return FilterByShape(src, srcStep, dst, dstStep, dstRoi, kernel, kernelSize, xAnchor, divisor,
+                         RowTent, kExactFloatLimit, ippiFilterRow_8u_AC4R_generic);
+}
+
+} // namespace veltrane::ipp
