@@ -51,15 +51,25 @@ bool PluginServices::Initialize(HINSTANCE module, const char* helpFileName, cons
     initialized_ = true;
     moduleHandle = module;
 
-    GetModuleFileNameA(module, moduleDirectory, kPathSize);
-    CutToDirectory(moduleDirectory);
+    // A file name longer than the field would be cut inside some folder's name, and its
+    // "directory" would be another folder: such a module's folder stays unknown, and
+    // nothing is looked for beside it.
+    char fileName[kPathSize + 1];
+    if (GetModuleFileNameA(module, fileName, sizeof fileName) < kPathSize) {
+        CopyText(moduleDirectory, sizeof moduleDirectory, fileName);
+        CutToDirectory(moduleDirectory);
+    }
     // The process's current directory is left alone: it belongs to the host, whose
     // relative paths would otherwise land in the module's folder. Everything below is
     // found by its full path.
 
-    char resourcePath[kPathSize + 16];
-    std::snprintf(resourcePath, sizeof resourcePath, "%s%s", moduleDirectory, kResourceModuleName);
-    resourceModule = LoadLibraryA(resourcePath);
+    resourceModule = nullptr;
+    if (moduleDirectory[0] != '\0') {
+        char resourcePath[kPathSize + 16];
+        std::snprintf(resourcePath, sizeof resourcePath, "%s%s", moduleDirectory,
+                      kResourceModuleName);
+        resourceModule = LoadLibraryA(resourcePath);
+    }
     linkBitmap = resourceModule != nullptr
                      ? LoadBitmapA(resourceModule, MAKEINTRESOURCEA(kLinkBitmapId))
                      : nullptr;
@@ -94,8 +104,9 @@ bool PluginServices::Initialize(HINSTANCE module, const char* helpFileName, cons
 int PluginServices::OpenHelp(HWND owner, int topic) noexcept {
     char path[kPathSize];
     const int length = std::snprintf(path, sizeof path, "%s%s", moduleDirectory, helpFile);
-    // A path cut to fit would name some other file; nothing is opened instead.
-    if (length < 0 || length >= kPathSize) {
+    // A path cut to fit would name some other file, and one without the module's folder a
+    // file of the current directory; nothing is opened instead.
+    if (moduleDirectory[0] == '\0' || length < 0 || length >= kPathSize) {
         return 0;
     }
     HWND viewer = HtmlHelpA(owner, path, HH_HELP_CONTEXT, static_cast<UINT_PTR>(topic));

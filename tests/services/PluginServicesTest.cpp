@@ -2,6 +2,7 @@
 // and its answers to the counting calls.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <climits>
@@ -248,6 +249,37 @@ TEST_F(OpenHelpTest, AJoinedPathTooLongOpensNothing) {
     std::snprintf(services_.moduleDirectory, kPathSize, "%s", directory.c_str());
     EXPECT_EQ(services_.OpenHelp(nullptr, 300), 0);
     EXPECT_TRUE(ui_.helpPages.empty());
+}
+
+// A module whose full name does not fit the 260-byte field: cutting the name would point
+// at another folder, so its folder stays unknown and nothing is loaded from there.
+TEST(PluginServicesTest, AModuleNameTooLongLeavesTheFolderUnknown) {
+    RegistryFolders registry;
+    ScriptedUserInterface ui;
+    fs::path folder = fs::path(registry.root()) / "a";
+    while (folder.string().size() < 300) {
+        folder /= std::string(40, 'd');
+    }
+    fs::create_directories(folder);
+    const fs::path module = folder / "D3DVeltranePremiere.so";
+    fs::copy_file(VELTRANE_MODULE_PATH, module);
+    // Where the cut name would point: a folder above, with a resource module in it.
+    std::string cut = module.string().substr(0, kPathSize - 1);
+    CutToDirectory(cut.data());
+    const fs::path decoy = fs::path(cut.c_str()) / "resources.dll";
+    fs::copy_file(fs::read_symlink("/proc/self/exe").parent_path() / "resources.dll", decoy);
+
+    void* loaded = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(loaded, nullptr) << dlerror();
+    const HINSTANCE handle = ModuleHandleFromAddress(dlsym(loaded, "GetEffectsLibrary"));
+    ASSERT_NE(handle, nullptr);
+    PluginServices services;
+    EXPECT_TRUE(services.Initialize(handle, "D3DVeltranePremiere.chm", "T", 1.0f));
+    EXPECT_STREQ(services.moduleDirectory, "");
+    EXPECT_EQ(services.resourceModule, nullptr);
+    EXPECT_EQ(services.OpenHelp(nullptr, 300), 0);
+    EXPECT_TRUE(ui.helpPages.empty());
+    dlclose(loaded);
 }
 
 } // namespace
