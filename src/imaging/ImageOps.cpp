@@ -54,9 +54,12 @@ void BlendRows(const ImageBuffer& a, const ImageBuffer& b, ImageBuffer& out, int
                int wa, int wb) {
     const size_t bytes = size_t(width) * 4;
     for (int y = 0; y < height; ++y) {
-        const unsigned char* pa = a.data + intptr_t(y) * a.rowPixels * 4;
-        const unsigned char* pb = b.data + intptr_t(y) * b.rowPixels * 4;
-        unsigned char* po = out.data + intptr_t(y) * out.rowPixels * 4;
+        // Rows rowBytes apart, like every other operation: a host frame's step need not be
+        // a whole number of pixels, and stepping by whole pixels would drift into the
+        // padding between its rows.
+        const unsigned char* pa = a.data + intptr_t(y) * a.rowBytes;
+        const unsigned char* pb = b.data + intptr_t(y) * b.rowBytes;
+        unsigned char* po = out.data + intptr_t(y) * out.rowBytes;
         for (size_t i = 0; i < bytes; ++i) {
             const int v = (pa[i] * wa + pb[i] * wb) >> 8;
             po[i] = static_cast<unsigned char>(Clamp ? std::min(v, 255) : v);

@@ -7,7 +7,7 @@
 // a source and a destination it works on the overlap of their sizes (the smaller width
 // and the smaller height, both anchored at the top-left). Unless an operation says
 // otherwise pixels are 4 bytes and bytesPerPixel is not looked at. Rows are addressed
-// as data + y * rowBytes, except in Blend, which steps rows by rowPixels * 4 bytes.
+// as data + y * rowBytes.
 #pragma once
 
 #include "imaging/ImageBuffer.h"

@@ -62,9 +62,9 @@ TEST(ImageOpsTest, BlendWeightsAndClamping) {
     }
 }
 
-TEST(ImageOpsTest, BlendStepsRowsByWholePixels) {
-    // Rows of 2 pixels stored 10 bytes apart: 2 whole pixels per row, so the blend takes
-    // its rows 8 bytes apart and leaves the last 6 bytes of the 30 alone.
+// A host frame's row step need not be a whole number of pixels: rows of 2 pixels stored
+// 10 bytes apart are blended 10 bytes apart, and the 2 bytes after each row stay alone.
+TEST(ImageOpsTest, BlendStepsRowsByRowBytes) {
     Picture a(2, 3, 4, 0, 2);
     a.Pattern(5);
     Picture b(2, 3, 4, 0, 2, 0);
@@ -72,7 +72,7 @@ TEST(ImageOpsTest, BlendStepsRowsByWholePixels) {
     ASSERT_EQ(out.view.rowPixels, 2);
     ASSERT_TRUE(ImageOps().Blend(&a.view, &b.view, &out.view, 1.0f, 0.0f)); // wa 255, wb 0
     for (size_t i = 0; i < out.bytes.size(); ++i) {
-        const int expected = i < 24 ? (a.bytes[i] * 255) >> 8 : 1;
+        const int expected = i % 10 < 8 ? (a.bytes[i] * 255) >> 8 : 1;
         ASSERT_EQ(out.bytes[i], expected) << "byte " << i;
     }
 }
