@@ -5,6 +5,7 @@
 // the destination's pixels, and it must give back every block and reference of host memory.
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -87,9 +88,28 @@ FuzzFrame MakeFrame(const FrameShape& shape, uint32_t seed) {
     return FuzzFrame(shape.width, shape.height, 4, shape.padding, shape.bottomUp, seed);
 }
 
+// VELTRANE_FUZZ_VERBOSE=1 prints every case, to read a finding replayed from its file.
+bool g_verbose = false;
+
+void Describe(IVideoEffect* effect, veltrane::test::TestHost& host, const FuzzFrame& frame,
+              double progress, int refuse) {
+    const FrameDesc& d = *frame.desc();
+    std::fprintf(stderr, "%s: %dx%d, row step %d, progress %.17g, refuse allocation %d\n",
+                 effect->GetName(), d.width, d.height, d.rowBytes, progress, refuse);
+    ParamInfo info;
+    for (int index = 0; std::memset(&info, 0, sizeof info), effect->GetParamInfo(index, &info);
+         ++index) {
+        ParamValue value;
+        host.GetParam(index, &value, static_cast<ParamType>(info.type));
+        std::fprintf(stderr, "  param %d type %d: %08x %08x (%g)\n", index, info.type,
+                     value.words[0], value.words[1], static_cast<double>(value.number));
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    g_verbose = std::getenv("VELTRANE_FUZZ_VERBOSE") != nullptr;
     // What the module does at load: bind the imaging kernels to this processor.
     veltrane::KernelSelector selector;
     veltrane::D3DVeltrane library;
@@ -147,6 +167,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int render = 0; render < renders; ++render) {
         host.memory().FailAllocation(frames[render].refuseAllocation);
         const RenderInfo renderInfo{0, 0, frames[render].progress};
+        if (g_verbose) {
+            Describe(effect, host, destination, frames[render].progress,
+                     frames[render].refuseAllocation);
+        }
         effect->Render(&host, outgoing.desc(), incoming.desc(), destination.desc(), &renderInfo);
         Check(destination.PaddingIntact(), "a render wrote between the destination's rows");
         Check(outgoing.Digest() == outgoingDigest && incoming.Digest() == incomingDigest,
