@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 build=${TSAN_BUILD:-build-tsan}
 
 scripts/deps.sh
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRANE_TSAN=ON \
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTRANE_TSAN=ON \
     -DVELTRANE_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target tools_tests conformance_tests plugin_tests \
     imaging_tests veltrane
