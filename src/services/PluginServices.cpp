@@ -1,5 +1,6 @@
 #include "services/PluginServices.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -20,7 +21,13 @@ namespace {
 
 // Copies at most size - 1 characters and always terminates; null copies as "".
 void CopyText(char* to, size_t size, const char* from) {
-    std::snprintf(to, size, "%s", from != nullptr ? from : "");
+    if (size == 0) {
+        return;
+    }
+    const char* text = from != nullptr ? from : "";
+    const size_t length = std::min(std::strlen(text), size - 1);
+    std::memcpy(to, text, length);
+    to[length] = '\0';
 }
 
 // Libraries may be created on several host threads at once; only one of them sets the
