@@ -74,9 +74,15 @@ struct Scene {
     }
 
     QuadMesh Grid(int cols, int rows) const {
-        return QuadMeshCreator().CreateGrid(kFrameWidth, kFrameHeight, {-1, 1, 0}, {1, 1, 0},
-                                            {1, -1, 0}, {-1, -1, 0}, cols, rows, &texture.image,
-                                            &texture.image, MirrorLeftRight, false);
+        return QuadMeshCreator().CreateGrid(GridSpec{
+            .texWidth = kFrameWidth,
+            .texHeight = kFrameHeight,
+            .corners = {{{-1, 1, 0}, {1, 1, 0}, {1, -1, 0}, {-1, -1, 0}}},
+            .cols = cols,
+            .rows = rows,
+            .front = &texture.image,
+            .back = &texture.image,
+        });
     }
 
     Frame destination;

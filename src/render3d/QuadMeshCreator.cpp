@@ -69,10 +69,15 @@ QuadMesh MakeBox(const QuadFace& front, const Vector3D (&f)[4], const Vector3D (
 
 } // namespace
 
-QuadMesh QuadMeshCreator::CreateGrid(int32_t texWidth, int32_t texHeight, Vector3D c0, Vector3D c1,
-                                     Vector3D /*c2*/, Vector3D c3, int32_t cols, int32_t rows,
-                                     const ImageBuffer* frontImage, const ImageBuffer* backImage,
-                                     int32_t backMirror, bool serpentine) const {
+QuadMesh QuadMeshCreator::CreateGrid(const GridSpec& grid) const {
+    const int32_t texWidth = grid.texWidth;
+    const int32_t texHeight = grid.texHeight;
+    const int32_t cols = grid.cols;
+    const int32_t rows = grid.rows;
+    // The bottom-right corner follows from the other three.
+    const Vector3D c0 = grid.corners[0];
+    const Vector3D c1 = grid.corners[1];
+    const Vector3D c3 = grid.corners[3];
     QuadMesh mesh;
     if (cols < 1 || rows < 1 || texWidth < 2 || texHeight < 2) {
         return mesh;
@@ -93,7 +98,7 @@ QuadMesh QuadMeshCreator::CreateGrid(int32_t texWidth, int32_t texHeight, Vector
         const double vTop = static_cast<double>(py.first) / lastRow;
         const double vBottom = static_cast<double>(py.last) / lastRow;
         // Odd rows of a serpentine grid run backwards, so consecutive faces stay neighbours.
-        const bool reversed = serpentine && (r % 2) == 1;
+        const bool reversed = grid.order == GridOrder::Serpentine && (r % 2) == 1;
         for (int32_t i = 0; i < cols; ++i) {
             const int32_t k = reversed ? cols - 1 - i : i;
             const PixelSpan px = CellSpan(k, cols, cellW, lastColumn);
@@ -101,17 +106,11 @@ QuadMesh QuadMeshCreator::CreateGrid(int32_t texWidth, int32_t texHeight, Vector
             const double uRight = static_cast<double>(px.last) / lastColumn;
             const TextureRect frontRect{uLeft, vTop, uRight, vBottom};
             mesh.AddFace(QuadFace(at(uLeft, vTop), at(uRight, vTop), at(uRight, vBottom),
-                                  at(uLeft, vBottom), frontImage, backImage, backMirror, frontRect,
-                                  GridBackRect(frontRect, backMirror)));
+                                  at(uLeft, vBottom), grid.front, grid.back, grid.backMirror,
+                                  frontRect, GridBackRect(frontRect, grid.backMirror)));
         }
     }
     return mesh;
-}
-
-QuadMesh QuadMeshCreator::CreateGrid(const GridSpec& grid) const {
-    const auto& c = grid.corners;
-    return CreateGrid(grid.texWidth, grid.texHeight, c[0], c[1], c[2], c[3], grid.cols, grid.rows,
-                      grid.front, grid.back, grid.backMirror, grid.order == GridOrder::Serpentine);
 }
 
 QuadMesh QuadMeshCreator::CreateBox(Vector3D c0, Vector3D c1, Vector3D c2, Vector3D c3,

@@ -51,12 +51,9 @@ public:
     // (bottom-left); c2 has no effect. Cell edges are whole pixels of a texWidth x
     // texHeight picture, the corners in space sit at the same fractions as the texture
     // edges, and neighbouring cells share their edge pixel. Faces run row by row from the
-    // top, left to right; with serpentine, odd rows run right to left. The back rectangles
+    // top, left to right; in serpentine order, odd rows run right to left. The back rectangles
     // are mirrored to suit a grid that turns over as one body. Empty unless cols >= 1,
     // rows >= 1, texWidth >= 2 and texHeight >= 2.
-    QuadMesh CreateGrid(int32_t texWidth, int32_t texHeight, Vector3D c0, Vector3D c1, Vector3D c2,
-                        Vector3D c3, int32_t cols, int32_t rows, const ImageBuffer* frontImage,
-                        const ImageBuffer* backImage, int32_t backMirror, bool serpentine) const;
     QuadMesh CreateGrid(const GridSpec& grid) const;
 
     // A closed box on the front corners c0..c3; the back corners are (ck.x, ck.y, depth):

@@ -35,9 +35,14 @@ protected:
     }
 
     QuadMesh Grid(int32_t cells) const {
-        return QuadMeshCreator().CreateGrid(kSize, kSize, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0},
-                                            {-1, -1, 0}, cells, cells, &texture, nullptr,
-                                            MirrorLeftRight, false);
+        return QuadMeshCreator().CreateGrid(GridSpec{
+            .texWidth = kSize,
+            .texHeight = kSize,
+            .corners = {{{-1, 1, 0}, {1, 1, 0}, {1, -1, 0}, {-1, -1, 0}}},
+            .cols = cells,
+            .rows = cells,
+            .front = &texture,
+        });
     }
 
     bool Painted(int x, int y) const { return targetPixels[4 * (y * kSize + x)] == kBlue; }

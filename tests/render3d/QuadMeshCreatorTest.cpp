@@ -33,9 +33,15 @@ void ExpectTexture(TextureRect actual, TextureRect expected) {
 
 QuadMesh ScreenGrid(int32_t texWidth, int32_t texHeight, int32_t cols, int32_t rows,
                     int32_t backMirror = MirrorLeftRight, bool serpentine = false) {
-    return QuadMeshCreator().CreateGrid(texWidth, texHeight, kTopLeft, kTopRight, kBottomRight,
-                                        kBottomLeft, cols, rows, nullptr, nullptr, backMirror,
-                                        serpentine);
+    return QuadMeshCreator().CreateGrid(GridSpec{
+        .texWidth = texWidth,
+        .texHeight = texHeight,
+        .corners = {kTopLeft, kTopRight, kBottomRight, kBottomLeft},
+        .cols = cols,
+        .rows = rows,
+        .backMirror = backMirror,
+        .order = serpentine ? GridOrder::Serpentine : GridOrder::RowByRow,
+    });
 }
 
 // --- grid -----------------------------------------------------------------------------
@@ -73,9 +79,16 @@ TEST(CreateGridTest, OneCellCoversTheWholeArea) {
 TEST(CreateGridTest, FacesCarryThePicturesAndTheMirror) {
     const ImageBuffer front;
     const ImageBuffer back;
-    const QuadMesh mesh =
-        QuadMeshCreator().CreateGrid(10, 10, kTopLeft, kTopRight, kBottomRight, kBottomLeft, 2, 2,
-                                     &front, &back, MirrorTopBottom, false);
+    const QuadMesh mesh = QuadMeshCreator().CreateGrid(GridSpec{
+        .texWidth = 10,
+        .texHeight = 10,
+        .corners = {kTopLeft, kTopRight, kBottomRight, kBottomLeft},
+        .cols = 2,
+        .rows = 2,
+        .front = &front,
+        .back = &back,
+        .backMirror = MirrorTopBottom,
+    });
     ASSERT_EQ(mesh.faces.size(), 4u);
     for (const QuadFace& face : mesh.faces) {
         EXPECT_EQ(face.frontImage, &front);
@@ -252,17 +265,22 @@ TEST(CreateGridTest, SpansTheParallelogramOfThreeCornersAndIgnoresTheFourth) {
     const Vector3D c0{0.0, 0.0, 0.0};
     const Vector3D c1{4.0, 0.0, 0.0};
     const Vector3D c3{1.0, -2.0, 2.0};
-    const QuadMeshCreator creator;
-    const QuadMesh a =
-        creator.CreateGrid(9, 9, c0, c1, {5.0, -2.0, 2.0}, c3, 1, 1, nullptr, nullptr, 0, false);
-    const QuadMesh b =
-        creator.CreateGrid(9, 9, c0, c1, {100.0, 7.0, -3.0}, c3, 1, 1, nullptr, nullptr, 0, false);
+    const auto grid9 = [&](Vector3D c2, int32_t cells) {
+        return QuadMeshCreator().CreateGrid(GridSpec{
+            .texWidth = 9,
+            .texHeight = 9,
+            .corners = {c0, c1, c2, c3},
+            .cols = cells,
+            .rows = cells,
+        });
+    };
+    const QuadMesh a = grid9({5.0, -2.0, 2.0}, 1);
+    const QuadMesh b = grid9({100.0, 7.0, -3.0}, 1);
     ExpectVector(a.faces[0].corners[2], {5.0, -2.0, 2.0});
     ExpectVector(b.faces[0].corners[2], {5.0, -2.0, 2.0});
     // Cells of a 2 x 2 grid over 9 pixels (4.5 each: edges 0, 5 and 8 of 8) meet at
     // u = v = 0.625, not at the middle.
-    const QuadMesh grid =
-        creator.CreateGrid(9, 9, c0, c1, {}, c3, 2, 2, nullptr, nullptr, 0, false);
+    const QuadMesh grid = grid9({}, 2);
     ExpectVector(grid.faces[0].corners[2], {3.125, -1.25, 1.25});
     ExpectVector(grid.faces[3].corners[0], {3.125, -1.25, 1.25});
 }

@@ -41,8 +41,13 @@ TEST(RingSystemTest, RingFacesWalkEachSquareBorderInRowOrder) {
 
 // A 3 x 3 grid over the screen rectangle: two rings.
 QuadMesh ThreeByThree() {
-    return QuadMeshCreator().CreateGrid(31, 31, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}, {-1, -1, 0}, 3,
-                                        3, nullptr, nullptr, MirrorLeftRight, false);
+    return QuadMeshCreator().CreateGrid(GridSpec{
+        .texWidth = 31,
+        .texHeight = 31,
+        .corners = {{{-1, 1, 0}, {1, 1, 0}, {1, -1, 0}, {-1, -1, 0}}},
+        .cols = 3,
+        .rows = 3,
+    });
 }
 
 TEST(RingSystemTest, RingsTurnAboutTheFrameCentreOuterRingFirst) {
