@@ -1,12 +1,16 @@
 #include "imaging/ImageOps.h"
 
+#include "imaging/kernels/BloomRow.h"
 #include "imaging/kernels/ColourMap.h"
 #include "imaging/kernels/Copy.h"
 #include "imaging/kernels/CopyReplicateBorder.h"
+#include "imaging/kernels/Filter.h"
 #include "imaging/kernels/IppStatus.h"
 #include "imaging/kernels/KernelSlots.h"
 #include "imaging/kernels/PerspectiveTransform.h"
+#include "imaging/kernels/Resize.h"
 #include "imaging/kernels/SetChannel.h"
+#include "imaging/kernels/ToneRow.h"
 #include "imaging/kernels/YCbCr422.h"
 
 #include <algorithm>
@@ -47,6 +51,25 @@ int BlendWeight(float weight) {
         return 0;
     }
     return scaled >= 255.0f ? 255 : int(scaled);
+}
+
+// Whether the w x h region at (x, y) lies within the image, extended by `before` and
+// `after` pixels along one axis (rows when `vertical`).
+bool RegionFits(const ImageBuffer& image, int x, int y, int w, int h, int before, int after,
+                bool vertical) {
+    if (image.data == nullptr || w < 1 || h < 1 || before < 0 || after < 0) {
+        return false;
+    }
+    const int64_t left = int64_t(x) - (vertical ? 0 : before);
+    const int64_t top = int64_t(y) - (vertical ? before : 0);
+    const int64_t right = int64_t(x) + w + (vertical ? 0 : after);
+    const int64_t bottom = int64_t(y) + h + (vertical ? after : 0);
+    return left >= 0 && top >= 0 && right <= image.width && bottom <= image.height;
+}
+
+bool KernelFits(const FilterKernel& kernel) {
+    return kernel.taps != nullptr && kernel.count >= 1 && kernel.anchor >= 0 &&
+           kernel.anchor < kernel.count;
 }
 
 template <bool Clamp>
@@ -233,6 +256,80 @@ bool ImageOps::SwapByteOrder(const ImageBuffer* src, ImageBuffer* dst) {
         return false;
     }
     return ReverseBytes(src, dst);
+}
+
+bool ImageOps::ReplicateAround(ImageBuffer* image, int x, int y, int width, int height) {
+    if (image == nullptr || image->bytesPerPixel != 4 ||
+        !RegionFits(*image, x, y, width, height, 0, 0, false)) {
+        return false;
+    }
+    return ipp::ippiCopyReplicateBorder_8u_C4R(
+               PixelAt(*image, x, y), image->rowBytes, IppiSize{width, height}, image->data,
+               image->rowBytes, IppiSize{image->width, image->height}, y, x) == ippStsNoErr;
+}
+
+bool ImageOps::FilterColumn(const ImageBuffer* src, int srcX, int srcY, ImageBuffer* dst, int dstX,
+                            int dstY, int width, int height, const FilterKernel& kernel) {
+    if (src == nullptr || dst == nullptr || !KernelFits(kernel) ||
+        !RegionFits(*src, srcX, srcY, width, height, kernel.anchor,
+                    kernel.count - 1 - kernel.anchor, true) ||
+        !RegionFits(*dst, dstX, dstY, width, height, 0, 0, true)) {
+        return false;
+    }
+    return ipp::ippiFilterColumn_8u_AC4R(PixelAt(*src, srcX, srcY), src->rowBytes,
+                                         PixelAt(*dst, dstX, dstY), dst->rowBytes,
+                                         IppiSize{width, height}, kernel.taps, kernel.count,
+                                         kernel.anchor, kernel.divisor) == ippStsNoErr;
+}
+
+bool ImageOps::FilterRow(const ImageBuffer* src, int srcX, int srcY, ImageBuffer* dst, int dstX,
+                         int dstY, int width, int height, const FilterKernel& kernel) {
+    if (src == nullptr || dst == nullptr || !KernelFits(kernel) ||
+        !RegionFits(*src, srcX, srcY, width, height, kernel.anchor,
+                    kernel.count - 1 - kernel.anchor, false) ||
+        !RegionFits(*dst, dstX, dstY, width, height, 0, 0, false)) {
+        return false;
+    }
+    return ipp::ippiFilterRow_8u_AC4R(PixelAt(*src, srcX, srcY), src->rowBytes,
+                                      PixelAt(*dst, dstX, dstY), dst->rowBytes,
+                                      IppiSize{width, height}, kernel.taps, kernel.count,
+                                      kernel.anchor, kernel.divisor) == ippStsNoErr;
+}
+
+bool ImageOps::BloomRows(ImageBuffer* image, int y, const ImageBuffer* blur, int blurY, int rows,
+                         int width, const ipp::BloomRowParams& params) {
+    if (image == nullptr || blur == nullptr || !RegionFits(*image, 0, y, width, rows, 0, 0, true) ||
+        !RegionFits(*blur, 0, blurY, width, rows, 0, 0, true)) {
+        return false;
+    }
+    for (int r = 0; r < rows; ++r) {
+        ipp::BloomRow(image->Row(y + r), blur->Row(blurY + r), width, params);
+    }
+    return true;
+}
+
+bool ImageOps::ToneRows(ImageBuffer* image, int y, int rows, const ipp::ToneRowTable& table) {
+    if (image == nullptr || image->data == nullptr || y < 0 || rows < 0 ||
+        int64_t(y) + rows > image->height) {
+        return false;
+    }
+    const intptr_t step = intptr_t(image->rowPixels) * 4;
+    for (int r = 0; r < rows; ++r) {
+        ipp::ToneRow(image->data + step * (y + r), image->width, table);
+    }
+    return true;
+}
+
+bool ImageOps::Resize(const ImageBuffer* src, ImageBuffer* dst, int interpolation) {
+    if (src == nullptr || dst == nullptr || src->width < 1 || src->height < 1) {
+        return false;
+    }
+    const double xFactor = static_cast<double>(dst->width) / src->width;
+    const double yFactor = static_cast<double>(dst->height) / src->height;
+    return ipp::ippiResize_8u_C4R(src->data, IppiSize{src->width, src->height}, src->rowBytes,
+                                  IppiRect{0, 0, src->width, src->height}, dst->data, dst->rowBytes,
+                                  IppiSize{dst->width, dst->height}, xFactor, yFactor,
+                                  interpolation) == ippStsNoErr;
 }
 
 bool ImageOps::MapColour(const ImageBuffer* src, ImageBuffer* dst, const ipp::ColourMap& map) {

@@ -15,8 +15,19 @@
 namespace veltrane {
 
 namespace ipp {
+struct BloomRowParams;
 struct ColourMap;
-}
+struct ToneRowTable;
+} // namespace ipp
+
+// A one-dimensional filter kernel (kernels/Filter.h): `count` taps, the output aligned with
+// tap `anchor`, sums divided by `divisor` and rounded half up.
+struct FilterKernel {
+    const int* taps;
+    int count;
+    int anchor;
+    int divisor;
+};
 
 class ImageOps {
 public:
@@ -61,6 +72,34 @@ public:
     static bool ReverseBytes(const ImageBuffer* src, ImageBuffer* dst);
     // ReverseBytes, refused unless src's format is 0.
     bool SwapByteOrder(const ImageBuffer* src, ImageBuffer* dst);
+
+    // Every pixel of `image` outside its width x height region at (x, y) := the nearest
+    // pixel on the region's edge; the region itself keeps its pixels. 4-byte pixels; the
+    // region must lie within the image.
+    bool ReplicateAround(ImageBuffer* image, int x, int y, int width, int height);
+
+    // The width x height region at (dstX, dstY) of dst := the same-sized region at (srcX,
+    // srcY) of src filtered down its columns (FilterColumn) or along its rows (FilterRow):
+    // blue, green and red filtered, alpha left as dst had it (kernels/Filter.h). src must
+    // hold the kernel's reach around its region: `anchor` rows above (columns to the left)
+    // and count - 1 - anchor below (to the right). False, with nothing written, when a
+    // region or that reach leaves its image or the kernel refuses.
+    bool FilterColumn(const ImageBuffer* src, int srcX, int srcY, ImageBuffer* dst, int dstX,
+                      int dstY, int width, int height, const FilterKernel& kernel);
+    bool FilterRow(const ImageBuffer* src, int srcX, int srcY, ImageBuffer* dst, int dstX, int dstY,
+                   int width, int height, const FilterKernel& kernel);
+
+    // The glow's bloom (kernels/BloomRow.h) over `rows` rows of `width` pixels: image rows
+    // y.. brightened towards blur rows blurY... False when the rows leave either image.
+    bool BloomRows(ImageBuffer* image, int y, const ImageBuffer* blur, int blurY, int rows,
+                   int width, const ipp::BloomRowParams& params);
+    // The glow's tone (kernels/ToneRow.h) over rows y.. y + rows - 1 of `image`, each of its
+    // width; rows are rowPixels * 4 bytes apart, as the tone pass steps them.
+    bool ToneRows(ImageBuffer* image, int y, int rows, const ipp::ToneRowTable& table);
+
+    // Scales the whole of src onto the whole of dst (4-byte pixels; kernels/Resize.h for
+    // the interpolation codes). False when the kernel refuses.
+    bool Resize(const ImageBuffer* src, ImageBuffer* dst, int interpolation);
 
     // Blue, green and red of every pixel of the overlap := map.table[byte]; alpha copied
     // (the renderer's brightness step, see kernels/ColourMap.h). src may be dst. False when

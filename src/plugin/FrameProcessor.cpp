@@ -67,14 +67,15 @@ bool FrameProcessor::Resize(const FrameDesc* src, FrameDesc* dst, int mode) noex
     if (!Usable(src, kBgraBytes) || !Usable(dst, kBgraBytes) || src->width < 1 || src->height < 1) {
         return false;
     }
-    const double xFactor = static_cast<double>(dst->width) / src->width;
-    const double yFactor = static_cast<double>(dst->height) / src->height;
-    const ipp::IppiSize srcSize{src->width, src->height};
-    const ipp::IppiRect srcRoi{0, 0, src->width, src->height};
-    const ipp::IppiSize dstSize{dst->width, dst->height};
-    return ipp::ippiResize_8u_C4R(src->data, srcSize, src->rowBytes, srcRoi, dst->data,
-                                  dst->rowBytes, dstSize, xFactor, yFactor,
-                                  InterpolationForMode(mode)) == 0;
+    // The frames' row steps count as the host gave them, and the resize refuses a step that
+    // runs upwards in memory; a view would turn such a frame over instead.
+    if (src->rowBytes < 0 || dst->rowBytes < 0) {
+        return false;
+    }
+    FramePair frames;
+    frames.from.Wrap(src->data, src->width, src->height, src->rowBytes, kBgraBytes, src->format);
+    frames.to.Wrap(dst->data, dst->width, dst->height, dst->rowBytes, kBgraBytes, dst->format);
+    return ImageOps().Resize(&frames.from, &frames.to, InterpolationForMode(mode));
 }
 
 bool FrameProcessor::SwapByteOrder(const FrameDesc* src, FrameDesc* dst) noexcept {
@@ -92,7 +93,7 @@ bool FrameProcessor::GrowIntermediate(int width, int height) {
         intermediate.height < height) {
         const int newWidth = intermediate.data ? std::max(width, intermediate.width) : width;
         const int newHeight = intermediate.data ? std::max(height, intermediate.height) : height;
-        intermediate.Allocate(newWidth, newHeight, 3, nullptr, 0);
+        intermediate.Allocate(newWidth, newHeight, 3, nullptr, kFormatPlain);
     }
     return intermediate.data != nullptr;
 }

@@ -8,9 +8,6 @@
 #include "imaging/ImageOps.h"
 #include "imaging/MemoryAllocator.h"
 #include "imaging/kernels/BloomRow.h"
-#include "imaging/kernels/CopyReplicateBorder.h"
-#include "imaging/kernels/Filter.h"
-#include "imaging/kernels/IppStatus.h"
 #include "imaging/kernels/ToneRow.h"
 
 namespace veltrane {
@@ -61,10 +58,6 @@ inline unsigned char ToneChannel(unsigned char v, float a, float weight, double 
     return ipp::ToneByte(double(a) * v + double(weight) * curve);
 }
 
-unsigned char* PixelAt(const ImageBuffer& image, int32_t x, int32_t y) {
-    return image.Row(y) + 4 * static_cast<ptrdiff_t>(x);
-}
-
 // Rebuilds the margins of a blur work image whose image area (w x h) sits at (inset, inset).
 // Normally the border is replicated from the rectangle two pixels inside the image area, so
 // the image's outermost two rows and columns give way to their inner neighbours. An image
@@ -75,10 +68,7 @@ bool ReplicateMargins(ImageOps& ops, ImageBuffer* work, int32_t inset, int32_t w
         ops.ReplicateBorder(work, work, border, border)) {
         return true;
     }
-    const int status = ipp::ippiCopyReplicateBorder_8u_C4R(
-        PixelAt(*work, inset, inset), work->rowBytes, {w, h}, work->data, work->rowBytes,
-        {work->width, work->height}, inset, inset);
-    return status == ipp::ippStsNoErr;
+    return ops.ReplicateAround(work, inset, inset, w, h);
 }
 
 // Rows of the row pass per band: the band's blur, its pixels and their margins stay in the
@@ -124,22 +114,19 @@ bool TentBlur(const ImageBuffer& image, int32_t w, int32_t h, int32_t radius,
     bool blurred = false;
     ImageBuffer across; // F: the image with margins
     ImageBuffer down;   // G: after the column pass, with margins
-    if (across.Allocate(taps + w, taps + h, 4, allocator, 0) &&
-        down.Allocate(taps + w, taps + h, 4, allocator, 0)) {
+    if (across.Allocate(taps + w, taps + h, 4, allocator, kFormatPlain) &&
+        down.Allocate(taps + w, taps + h, 4, allocator, kFormatPlain)) {
         ImageOps ops;
         const int32_t inset = taps / 2; // also the filters' anchor
+        const FilterKernel tent{kernel, taps, inset, sum};
         blurred = ops.CopyRect(&image, 0, 0, w, h, &across, inset, inset) &&
                   ReplicateMargins(ops, &across, inset, w, h) &&
-                  ipp::ippiFilterColumn_8u_AC4R(PixelAt(across, inset, inset), across.rowBytes,
-                                                PixelAt(down, inset, inset), down.rowBytes, {w, h},
-                                                kernel, taps, inset, sum) == ipp::ippStsNoErr &&
+                  ops.FilterColumn(&across, inset, inset, &down, inset, inset, w, h, tent) &&
                   ReplicateMargins(ops, &down, inset, w, h);
         const int32_t bandRows = std::min(kBandRows, std::min(h, out->height));
         for (int32_t y = 0; blurred && y < h; y += bandRows) {
             const int32_t rows = std::min(bandRows, h - y);
-            blurred = ipp::ippiFilterRow_8u_AC4R(PixelAt(down, inset, inset + y), down.rowBytes,
-                                                 out->data, out->rowBytes, {w, rows}, kernel, taps,
-                                                 inset, sum) == ipp::ippStsNoErr;
+            blurred = ops.FilterRow(&down, inset, inset + y, out, 0, 0, w, rows, tent);
             if (blurred) {
                 eachBand(y, rows, *out);
             }
@@ -178,11 +165,6 @@ int32_t BloomGain(float strength) {
     return scaled >= float(ipp::kBloomMaxGain) ? ipp::kBloomMaxGain : static_cast<int32_t>(scaled);
 }
 
-// The tone pass steps rows by rowPixels x 4 bytes.
-unsigned char* ToneRowStart(const ImageBuffer& image, int32_t y) {
-    return image.data + static_cast<size_t>(image.rowPixels) * 4 * static_cast<size_t>(y);
-}
-
 } // namespace
 
 PRLumbrexEffect::PRLumbrexEffect(int32_t radius, float toneAmount, float bloomAmount,
@@ -201,7 +183,7 @@ void PRLumbrexEffect::Apply(ImageBuffer* image) {
     const bool tone = toneAmount > 0.0f;
     if (strength > 0.0f) {
         ImageBuffer blur;
-        if (!blur.Allocate(image->width, image->height, 4, allocator, 0)) {
+        if (!blur.Allocate(image->width, image->height, 4, allocator, kFormatPlain)) {
             return; // no bloom and no tone
         }
         const int32_t w = std::min(image->width, blur.width);
@@ -214,14 +196,11 @@ void PRLumbrexEffect::Apply(ImageBuffer* image) {
         // Bloom and tone run band by band while the band is in cache. Each tone row lies
         // wholly before the next bloom row (tone rows step by rowPixels x 4 <= rowBytes),
         // so the bytes come out as from the two passes one after the other.
+        ImageOps ops;
         const auto brighten = [&](int32_t y0, int32_t rows, const ImageBuffer& bandBlur) {
-            for (int32_t r = 0; r < rows; ++r) {
-                ipp::BloomRow(image->Row(y0 + r), bandBlur.Row(r), w, bloom);
-            }
+            ops.BloomRows(image, y0, &bandBlur, 0, rows, w, bloom);
             if (tone) {
-                for (int32_t r = 0; r < rows; ++r) {
-                    ipp::ToneRow(ToneRowStart(*image, y0 + r), image->width, table);
-                }
+                ops.ToneRows(image, y0, rows, table);
             }
         };
         if (TentBlur(*image, w, h, radius, allocator, &blur, brighten)) {
@@ -231,9 +210,7 @@ void PRLumbrexEffect::Apply(ImageBuffer* image) {
     if (tone) {
         ipp::ToneRowTable table;
         FillToneTable(toneAmount, colour, &table);
-        for (int32_t y = 0; y < image->height; ++y) {
-            ipp::ToneRow(ToneRowStart(*image, y), image->width, table);
-        }
+        ImageOps().ToneRows(image, 0, image->height, table);
     }
 }
 

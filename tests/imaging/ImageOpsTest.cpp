@@ -4,6 +4,7 @@
 #include "imaging/ImageOps.h"
 #include "imaging/kernels/WarpPerspective.h"
 
+#include <algorithm>
 #include <cstring>
 #include <numeric>
 #include <vector>
@@ -315,6 +316,63 @@ TEST(ImageOpsTest, WarpDrawsInsideTheQuadAndRefusesBadQuads) {
     EXPECT_FALSE(ImageOps().Warp(&src.view, &clean.view, bowTie, ipp::WarpLinear));
     EXPECT_FALSE(ImageOps().Warp(&src.view, &clean.view, nullptr, ipp::WarpLinear));
     EXPECT_EQ(std::accumulate(clean.bytes.begin(), clean.bytes.end(), 0), 0);
+}
+
+// The glow's filters reach beyond their region; the operation refuses a region whose reach
+// leaves the source (the kernel itself cannot see the image's edges) and writes nothing.
+TEST(ImageOpsTest, FiltersCheckTheirReachAndWriteOnlyTheirRegion) {
+    const int taps[3] = {1, 2, 1}; // anchor 1: one pixel of reach on each side
+    const FilterKernel tent{taps, 3, 1, 4};
+    Picture src(6, 5, 4);
+    src.Pattern(3);
+    for (const bool column : {true, false}) {
+        Picture dst(6, 5, 4, 0, 8, 9);
+        const auto run = [&](int x, int y, int w, int h) {
+            return column ? ImageOps().FilterColumn(&src.view, x, y, &dst.view, x, y, w, h, tent)
+                          : ImageOps().FilterRow(&src.view, x, y, &dst.view, x, y, w, h, tent);
+        };
+        // Touching the edge along the filtered axis needs a pixel that is not there.
+        EXPECT_FALSE(column ? run(0, 0, 6, 4) : run(0, 0, 5, 5));
+        EXPECT_FALSE(column ? run(0, 1, 6, 4) : run(1, 0, 5, 5));
+        EXPECT_TRUE(std::all_of(dst.bytes.begin(), dst.bytes.end(),
+                                [](unsigned char b) { return b == 9; }));
+        ASSERT_TRUE(column ? run(0, 1, 6, 3) : run(1, 0, 4, 5));
+        // Blue of a region pixel: (p[-1] + 2 p[0] + p[+1] + 2) / 4; alpha kept; the pixels
+        // outside the region untouched.
+        const int x = column ? 2 : 1, y = column ? 1 : 2;
+        const int dx = column ? 0 : 1, dy = column ? 1 : 0;
+        const int expected =
+            (src.At(x - dx, y - dy)[0] + 2 * src.At(x, y)[0] + src.At(x + dx, y + dy)[0] + 2) / 4;
+        EXPECT_EQ(dst.At(x, y)[0], expected) << column;
+        EXPECT_EQ(dst.At(x, y)[3], 9) << column;
+        EXPECT_EQ(dst.At(0, 0)[0], 9) << column;
+    }
+}
+
+TEST(ImageOpsTest, ReplicateAroundCopiesTheRegionsEdgeOutwards) {
+    Picture image(5, 4, 4);
+    image.Pattern(1);
+    const std::vector<unsigned char> before = image.bytes;
+    ASSERT_TRUE(ImageOps().ReplicateAround(&image.view, 1, 1, 2, 2));
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 5; ++x) {
+            const int nx = std::clamp(x, 1, 2), ny = std::clamp(y, 1, 2);
+            const size_t from = size_t(ny) * image.view.rowBytes + size_t(nx) * 4;
+            ASSERT_EQ(std::memcmp(image.At(x, y), before.data() + from, 4), 0) << x << "," << y;
+        }
+    }
+    EXPECT_FALSE(ImageOps().ReplicateAround(&image.view, 4, 1, 2, 2)); // beyond the image
+}
+
+TEST(ImageOpsTest, ResizeScalesTheWholeSourceOntoTheWholeDestination) {
+    Picture src(4, 2, 4);
+    src.Pattern(2);
+    Picture dst(8, 4, 4);
+    ASSERT_TRUE(ImageOps().Resize(&src.view, &dst.view, 1)); // nearest neighbour
+    EXPECT_EQ(std::memcmp(dst.At(7, 3), src.At(3, 1), 4), 0);
+    EXPECT_EQ(std::memcmp(dst.At(0, 0), src.At(0, 0), 4), 0);
+    Picture empty(0, 0, 4);
+    EXPECT_FALSE(ImageOps().Resize(&empty.view, &dst.view, 1));
 }
 
 } // namespace
