@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace veltrane::ipp {
 
 namespace {
@@ -109,11 +113,38 @@ int RoundedLimited(double s, double limit) {
 }
 
 // BlendEdgePixel for the warp's own layout, 8-bit blue, green, red and alpha, with the same
-// arithmetic per byte and none of the layout decisions.
+// arithmetic per byte and none of the layout decisions. With SSE2 (every x86-64 processor)
+// two bytes share each double operation: the products, the sum and the added half round
+// as the scalar ones do, max with 0 (which takes 0 for a NaN) and min with 255 are the
+// limits of RoundedLimited, and the conversion truncates like the cast.
 inline void BlendPixel8u4(unsigned char* p, const unsigned char* q, double w1, double w2) {
+#if defined(__SSE2__)
+    int32_t pBits, qBits;
+    std::memcpy(&pBits, p, 4);
+    std::memcpy(&qBits, q, 4);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i pInts = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(pBits), zero),
+                                             zero); // four 32-bit lanes
+    const __m128i qInts =
+        _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(qBits), zero), zero);
+    const __m128d weight1 = _mm_set1_pd(w1), weight2 = _mm_set1_pd(w2);
+    const __m128d half = _mm_set1_pd(0.5), top = _mm_set1_pd(255.0), none = _mm_setzero_pd();
+    const auto blend = [&](__m128i pPair, __m128i qPair) {
+        const __m128d s = _mm_add_pd(_mm_add_pd(_mm_mul_pd(weight1, _mm_cvtepi32_pd(pPair)),
+                                                _mm_mul_pd(weight2, _mm_cvtepi32_pd(qPair))),
+                                     half);
+        return _mm_cvttpd_epi32(_mm_min_pd(_mm_max_pd(s, none), top));
+    };
+    const __m128i low = blend(pInts, qInts); // bytes 0 and 1 in lanes 0 and 1
+    const __m128i high = blend(_mm_srli_si128(pInts, 8), _mm_srli_si128(qInts, 8));
+    const __m128i words = _mm_packs_epi32(_mm_unpacklo_epi64(low, high), zero);
+    const int32_t bits = _mm_cvtsi128_si32(_mm_packus_epi16(words, zero));
+    std::memcpy(p, &bits, 4);
+#else
     for (int c = 0; c < 4; ++c) {
         p[c] = static_cast<unsigned char>(RoundedLimited(w1 * p[c] + w2 * q[c], 255.0));
     }
+#endif
 }
 
 void BlendElement(unsigned char* p, const unsigned char* q, int elementSize, double w1, double w2) {
@@ -149,11 +180,11 @@ bool InRect(const EdgeContext& c, int x, int y) {
     return x >= 0 && y >= 0 && x >= c.x0 && x <= c.x1 && y >= c.y0 && y <= c.y1;
 }
 
-// Blends outside pixel P with inside pixel Q for a crossing at B between them; p and q
-// are the two candidates along the walk axis (floor and ceil of B).
+// Blends outside pixel P with inside pixel Q for a crossing at B between them, B not a
+// whole number; p and q are the two candidates along the walk axis (floor and ceil of B).
 inline void BlendCrossing(const EdgeContext& c, double b, int px, int py, int qx, int qy,
                           double pPos, double qPos) {
-    if (b == FloorWhole(b) || !InRect(c, px, py) || !InRect(c, qx, qy)) {
+    if (!InRect(c, px, py) || !InRect(c, qx, qy)) {
         return;
     }
     const double w1 = std::fabs(b - pPos);
@@ -174,7 +205,10 @@ void SmoothSteepEdge(const EdgeContext& c, const double* a, const double* e, dou
     for (double j = lo; j <= hi; j += 1.0) {
         const double b = a[0] + (j - a[1]) * dx / dy;
         const double fl = FloorWhole(b);
-        const double ce = CeilWhole(b);
+        if (b == fl) {
+            continue; // through a pixel centre: nothing to blend
+        }
+        const double ce = fl + 1.0; // b is not whole, so below 2^52: exact
         const double px = ceilOutside ? ce : fl;
         const double qx = ceilOutside ? fl : ce;
         BlendCrossing(c, b, int(px), int(j), int(qx), int(j), px, qx);
@@ -190,7 +224,10 @@ void SmoothShallowEdge(const EdgeContext& c, const double* a, const double* e, d
     for (double col = lo; col <= hi; col += 1.0) {
         const double b = a[1] + (col - a[0]) * dy / dx;
         const double fl = FloorWhole(b);
-        const double ce = CeilWhole(b);
+        if (b == fl) {
+            continue;
+        }
+        const double ce = fl + 1.0;
         const double py = floorOutside ? fl : ce;
         const double qy = floorOutside ? ce : fl;
         BlendCrossing(c, b, int(col), int(py), int(col), int(qy), py, qy);
