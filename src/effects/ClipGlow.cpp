@@ -18,7 +18,8 @@ constexpr double kRadiusPerHeight = double(0.2f);
 } // namespace
 
 bool ClipGlow::Allocate(int slot, const ImageBuffer& clip, MemoryAllocator* allocator) {
-    return copies_[slot].Allocate(clip.width, clip.height, clip.bytesPerPixel, allocator, kFormatPlain);
+    return copies_[slot].Allocate(clip.width, clip.height, clip.bytesPerPixel, allocator,
+                                  kFormatPlain);
 }
 
 void ClipGlow::Apply(const ImageBuffer& first, const ImageBuffer* second, double t, float fog,
