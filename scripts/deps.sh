@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests and the tools need. Idempotent and
 # quiet when everything is already there. `--bench` also installs OpenCV, which the
-# benchmarks use (when present) to compare our warp with cv::warpPerspective.
+# benchmarks use (when present) to compare our warp with cv::warpPerspective. `--windows`
+# also installs the 64-bit mingw-w64 cross compiler with zlib, Wine and Xvfb to run the
+# Windows test programs, and fp-utils for the help compiler (scripts/build-windows.sh).
 # `--fuzz` installs clang with its sanitizer and libFuzzer runtimes (scripts/fuzz.sh).
 set -euo pipefail
 
@@ -12,6 +14,9 @@ for option in "$@"; do
     case "$option" in
     --bench) packages+=(libopencv-dev) ;;
     --fuzz) packages+=(clang libclang-rt-dev) ;; # the fuzz targets' compiler and runtimes
+    --windows)
+        packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev
+                   googletest wine64 xvfb xauth fp-utils) ;;
     *) echo "deps: unknown option $option" >&2; exit 2 ;;
     esac
 done

@@ -7,6 +7,22 @@
 #include "plugin/D3DVeltrane.h"
 #include "plugin/DllMain.h"
 
+#ifdef _WIN32
+
+// Windows' loader calls this through the C runtime's start-up, after the static objects
+// are constructed, with the handle it gave the module. Declared without the system
+// headers, whose types clash with the boundary's; HINSTANCE is a pointer and the reason
+// a 32-bit DWORD on both sides, so the call matches the loader's.
+extern "C" BOOL __stdcall DllMain(HINSTANCE module, unsigned long reason, void* reserved) {
+    return veltrane::DllMain(module, reason, reserved);
+}
+
+// exports.def alone decides what leaves the DLL (name and ordinal); a dllexport here
+// would only repeat it.
+#define VELTRANE_EXPORT
+
+#else
+
 namespace {
 
 // Runs when the loader maps the module, before dlopen returns: the place where the
@@ -19,6 +35,10 @@ __attribute__((constructor)) void OnModuleLoad() {
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) IEffectLibrary* GetEffectsLibrary() {
+#define VELTRANE_EXPORT __attribute__((visibility("default")))
+
+#endif
+
+extern "C" VELTRANE_EXPORT IEffectLibrary* GetEffectsLibrary() {
     return new (std::nothrow) veltrane::D3DVeltrane();
 }

@@ -1,10 +1,10 @@
 // Loads the built plug-in the way a host adapter does and checks its front door.
-#include <dlfcn.h>
-
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
+#include "support/ModuleFile.h"
 #include "veltrane/Veltrane.h"
 
 namespace {
@@ -12,14 +12,16 @@ namespace {
 class ModuleLoadTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        module_ = dlopen(VELTRANE_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(module_, nullptr) << dlerror();
-        getLibrary_ = reinterpret_cast<GetEffectsLibraryFn>(dlsym(module_, "GetEffectsLibrary"));
+        std::string error;
+        module_ = veltrane::test::OpenModule(VELTRANE_MODULE_PATH, &error);
+        ASSERT_NE(module_, nullptr) << error;
+        getLibrary_ = reinterpret_cast<GetEffectsLibraryFn>(
+            veltrane::test::ModuleSymbol(module_, "GetEffectsLibrary"));
         ASSERT_NE(getLibrary_, nullptr);
     }
     void TearDown() override {
         if (module_ != nullptr) {
-            dlclose(module_);
+            veltrane::test::CloseModule(module_);
         }
     }
 

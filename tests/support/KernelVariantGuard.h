@@ -6,6 +6,9 @@
 #include <optional>
 #include <string>
 
+// Tests that hold a guard also set and clear the cap themselves.
+#include "support/Environment.h"
+
 namespace veltrane::test {
 
 class KernelVariantGuard {

@@ -1,10 +1,38 @@
 #include "support/PngFile.h"
 
+#ifdef _WIN32
+#include <fstream>
+#include <iterator>
+
+#include "support/PngCodec.h"
+#else
 #include <png.h>
 
 #include <cstring>
+#endif
 
 namespace veltrane::test {
+
+#ifdef _WIN32
+
+// No libpng for Windows builds: the support's own codec over zlib.
+bool WritePng(const std::string& path, const Picture& picture) {
+    std::vector<uint8_t> bytes;
+    if (!EncodePng(picture, &bytes)) {
+        return false;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return bool(out.flush());
+}
+
+bool ReadPng(const std::string& path, Picture* picture) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    return DecodePng(bytes, picture);
+}
+
+#else
 
 bool WritePng(const std::string& path, const Picture& picture) {
     png_image image;
@@ -33,5 +61,7 @@ bool ReadPng(const std::string& path, Picture* picture) {
     }
     return true;
 }
+
+#endif
 
 } // namespace veltrane::test

@@ -1,6 +1,12 @@
 #include "imaging/kernels/ImageAllocator.h"
 
+#if __has_include(<sanitizer/asan_interface.h>)
 #include <sanitizer/asan_interface.h>
+#else
+// No sanitizer headers for this compiler (the Windows cross build): nothing to tell.
+#define ASAN_POISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
+#define ASAN_UNPOISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
+#endif
 
 #include <cstdint>
 #include <cstdlib>
@@ -8,8 +14,31 @@
 #include <mutex>
 #include <type_traits>
 
+#include "platform/StaticMutex.h"
+
 namespace veltrane::ipp {
 namespace {
+
+#ifdef _WIN32
+// The C runtime has no aligned_alloc; its own aligned pair takes the arguments the other
+// way round and must be freed by its partner.
+void* AlignedAllocate(size_t alignment, size_t bytes) {
+    return _aligned_malloc(bytes, alignment);
+}
+void AlignedFree(void* block) {
+    _aligned_free(block);
+}
+// The cache below must be constant-initialised and never destroyed.
+using CacheMutex = platform::StaticMutex;
+#else
+void* AlignedAllocate(size_t alignment, size_t bytes) {
+    return std::aligned_alloc(alignment, bytes);
+}
+void AlignedFree(void* block) {
+    std::free(block);
+}
+using CacheMutex = std::mutex;
+#endif
 
 // Every block starts with one alignment unit that records its capacity, the bytes of
 // pixels it holds, so that ippiFree learns the size in O(1) and the pixels after it keep
@@ -21,7 +50,7 @@ void* AllocateFromHeap(size_t capacity) {
     // capacity is a whole number of 32-byte rows, so the total is a multiple of the
     // alignment as aligned_alloc requires.
     auto* base =
-        static_cast<unsigned char*>(std::aligned_alloc(kImageAlignment, capacity + kHeaderBytes));
+        static_cast<unsigned char*>(AlignedAllocate(kImageAlignment, capacity + kHeaderBytes));
     if (base == nullptr) {
         return nullptr;
     }
@@ -37,7 +66,7 @@ size_t CapacityOf(const void* pixels) {
 }
 
 void FreeToHeap(void* pixels) {
-    std::free(static_cast<unsigned char*>(pixels) - kHeaderBytes);
+    AlignedFree(static_cast<unsigned char*>(pixels) - kHeaderBytes);
 }
 
 // A block of `capacity` bytes may serve a request of `bytes` when it holds it and wastes
@@ -59,7 +88,7 @@ class BlockCache {
 public:
     // A cached block that fits a request of `bytes`, or null.
     void* Take(size_t bytes) {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard<CacheMutex> lock(mutex_);
         size_t best = count_;
         // Newest first, so that of equal fits the block most likely still in the
         // processor's caches is handed out.
@@ -84,7 +113,7 @@ public:
         CachedBlock dropped[kCacheMaxBlocks + 1];
         size_t droppedCount = 0;
         {
-            std::lock_guard<std::mutex> lock(mutex_);
+            std::lock_guard<CacheMutex> lock(mutex_);
             if (closed_ || capacity > kCacheMaxBytes) {
                 dropped[droppedCount++] = {pixels, capacity};
             } else {
@@ -107,7 +136,7 @@ public:
         CachedBlock dropped[kCacheMaxBlocks];
         size_t droppedCount = 0;
         {
-            std::lock_guard<std::mutex> lock(mutex_);
+            std::lock_guard<CacheMutex> lock(mutex_);
             while (count_ > 0) {
                 dropped[droppedCount++] = Remove(0);
             }
@@ -120,19 +149,19 @@ public:
     // From here on freed blocks go straight to the heap.
     void Close() {
         {
-            std::lock_guard<std::mutex> lock(mutex_);
+            std::lock_guard<CacheMutex> lock(mutex_);
             closed_ = true;
         }
         Release();
     }
 
     size_t Count() {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard<CacheMutex> lock(mutex_);
         return count_;
     }
 
     size_t Bytes() {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard<CacheMutex> lock(mutex_);
         return bytes_;
     }
 
@@ -153,7 +182,7 @@ private:
         FreeToHeap(block.pixels);
     }
 
-    std::mutex mutex_;
+    CacheMutex mutex_;
     CachedBlock blocks_[kCacheMaxBlocks] = {};
     size_t count_ = 0;
     size_t bytes_ = 0; // sum of the capacities in blocks_

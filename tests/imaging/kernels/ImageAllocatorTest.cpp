@@ -1,5 +1,7 @@
+#ifndef _WIN32
 #include <dlfcn.h>
 #include <malloc.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -369,6 +371,9 @@ TEST_F(ImageAllocatorTest, EmptyNegativeOrOversizedRequestsAnswerNull) {
     EXPECT_EQ(CachedBlockCount(), 0u);
 }
 
+// Heap counts come from glibc or the sanitizer runtime: the unload test is Linux's.
+#ifndef _WIN32
+
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer runtime's own count (GCC ships no header that declares it).
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
@@ -412,6 +417,8 @@ TEST(ImageAllocatorUnloadTest, UnloadingTheModuleGivesItsCachedBlocksBack) {
     ASSERT_EQ(dlclose(module), 0);
     EXPECT_LT(HeapBytesInUse(), before + intermediateBytes / 8);
 }
+
+#endif // _WIN32
 
 } // namespace
 } // namespace veltrane::ipp

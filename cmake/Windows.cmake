@@ -1,0 +1,88 @@
+# The Windows build, cross-compiled with cmake/toolchain-mingw64.cmake (see
+# scripts/build-windows.sh): the same core as on Linux in D3DVeltranePremiere.dll, the test
+# programs that make sense there, and the smoke host. The test programs run under Wine
+# (scripts/test-windows.sh). Included from the top-level CMakeLists.txt when WIN32 is set.
+
+# Everything the DLL and the programs need from the compiler's runtime (libgcc, libstdc++,
+# winpthreads) is linked in, so that they need nothing beside Windows' own libraries.
+add_link_options(-static)
+
+# Static zlib, so that the test programs need no zlib1.dll under Wine.
+set(ZLIB_USE_STATIC_LIBS ON)
+find_package(ZLIB REQUIRED)
+
+# --- the core ---------------------------------------------------------------------------
+# A file in a win32/ folder replaces the file of the same name in the folder above it:
+# src/platform/win32/X.cpp calls the real Windows API where src/platform/X.cpp stands in
+# for it on Linux.
+file(GLOB_RECURSE VELTRANE_CORE_SOURCES CONFIGURE_DEPENDS src/*.cpp)
+list(REMOVE_ITEM VELTRANE_CORE_SOURCES ${CMAKE_SOURCE_DIR}/src/plugin/ModuleExport.cpp)
+file(GLOB_RECURSE VELTRANE_WIN32_SOURCES CONFIGURE_DEPENDS src/*/win32/*.cpp)
+foreach(source ${VELTRANE_WIN32_SOURCES})
+    get_filename_component(folder ${source} DIRECTORY)
+    get_filename_component(folder ${folder} DIRECTORY)
+    get_filename_component(name ${source} NAME)
+    list(REMOVE_ITEM VELTRANE_CORE_SOURCES ${folder}/${name})
+endforeach()
+add_library(veltrane_core STATIC ${VELTRANE_CORE_SOURCES})
+target_include_directories(veltrane_core PUBLIC include src)
+
+file(GLOB_RECURSE VELTRANE_SSE2_SOURCES CONFIGURE_DEPENDS src/*_sse2.cpp)
+file(GLOB_RECURSE VELTRANE_AVX2_SOURCES CONFIGURE_DEPENDS src/*_avx2.cpp)
+set_source_files_properties(${VELTRANE_SSE2_SOURCES} PROPERTIES COMPILE_OPTIONS "-msse2")
+set_source_files_properties(${VELTRANE_AVX2_SOURCES} PROPERTIES COMPILE_OPTIONS "-mavx2")
+
+# --- the plug-in DLL --------------------------------------------------------------------
+# exports.def names the one export; with it the linker exports nothing else.
+add_library(D3DVeltranePremiere MODULE src/plugin/ModuleExport.cpp src/plugin/exports.def)
+set_target_properties(D3DVeltranePremiere PROPERTIES PREFIX "" SUFFIX ".dll")
+target_link_libraries(D3DVeltranePremiere PRIVATE veltrane_core)
+target_link_options(D3DVeltranePremiere PRIVATE -Wl,--no-undefined)
+
+# --- tests ------------------------------------------------------------------------------
+# GoogleTest built from the sources Debian's googletest package installs.
+set(VELTRANE_GTEST_SOURCE_DIR /usr/src/googletest/googletest
+    CACHE PATH "GoogleTest's sources, built with the cross compiler")
+set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+add_subdirectory(${VELTRANE_GTEST_SOURCE_DIR} googletest EXCLUDE_FROM_ALL)
+# GoogleTest is not our code: our warning flags do not apply to it.
+target_compile_options(gtest PRIVATE -w)
+target_compile_options(gtest_main PRIVATE -w)
+
+file(GLOB_RECURSE VELTRANE_TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS tests/support/*.cpp)
+# The Linux registry's hive folders: on Windows the registry is the system's, kept apart
+# for the tests by the fresh Wine prefix of each run.
+list(REMOVE_ITEM VELTRANE_TEST_SUPPORT_SOURCES ${CMAKE_SOURCE_DIR}/tests/support/RegistryFolders.cpp)
+add_library(veltrane_test_support STATIC ${VELTRANE_TEST_SUPPORT_SOURCES})
+target_include_directories(veltrane_test_support PUBLIC tests)
+target_link_libraries(veltrane_test_support PUBLIC veltrane_core gtest ZLIB::ZLIB)
+target_compile_definitions(veltrane_test_support PUBLIC
+    VELTRANE_MODULE_PATH="$<TARGET_FILE:D3DVeltranePremiere>"
+    VELTRANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+
+# The subsystems whose tests make sense on Windows. Not the host tool's (a Linux
+# program), the platform layer's and the services' (they drive the Linux stand-in for the
+# window system; tests/windows drives the real one), nor the preset files' (not in this
+# build: there is no TinyXML for it).
+enable_testing()
+# Test files that need what only Linux has: iconv for the GB2312 names (the tables are
+# the same bytes on both, checked on Linux); the registry kept in files.
+set(VELTRANE_LINUX_ONLY_TESTS ${CMAKE_SOURCE_DIR}/tests/effects/EffectClassTablesTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/plugin/ServicesBoundaryTest.cpp)
+set(VELTRANE_WINDOWS_TEST_DIRS plugin imaging render3d effects conformance)
+foreach(name ${VELTRANE_WINDOWS_TEST_DIRS})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS tests/${name}/*.cpp)
+    list(REMOVE_ITEM sources ${VELTRANE_LINUX_ONLY_TESTS})
+    if(NOT sources)
+        continue()
+    endif()
+    add_executable(${name}_tests ${sources})
+    target_link_libraries(${name}_tests PRIVATE veltrane_test_support gtest_main)
+    add_dependencies(${name}_tests D3DVeltranePremiere)
+    # One CTest test per program: each Wine start costs seconds, a test per case would
+    # cost minutes. CMAKE_CROSSCOMPILING_EMULATOR puts wine64 in front.
+    add_test(NAME ${name} COMMAND ${name}_tests --gtest_brief=1)
+endforeach()
+
+# --- the smoke host ---------------------------------------------------------------------
+include(${CMAKE_CURRENT_LIST_DIR}/SmokeHost.cmake)
