@@ -5,6 +5,7 @@
 namespace veltrane {
 
 bool FaceScratch::Take(int width, int height, int format, ImageBuffer* view) {
+    holdsKept_ = false;
     if (width < 1 || height < 1) {
         return false;
     }
@@ -20,6 +21,19 @@ bool FaceScratch::Take(int width, int height, int format, ImageBuffer* view) {
         }
     }
     return view->Wrap(block_.data, width, height, block_.rowBytes, 4, format);
+}
+
+bool FaceScratch::Find(const DarkenedPicture& picture, ImageBuffer* view) {
+    if (!holdsKept_ || !(picture == kept_) || block_.data == nullptr) {
+        return false;
+    }
+    return view->Wrap(block_.data, picture.width, picture.height, block_.rowBytes, 4,
+                      picture.format);
+}
+
+void FaceScratch::Keep(const DarkenedPicture& picture) {
+    kept_ = picture;
+    holdsKept_ = block_.data != nullptr;
 }
 
 } // namespace veltrane

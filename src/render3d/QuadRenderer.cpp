@@ -46,6 +46,21 @@ bool RectInside(const PixelRect& rect, const ImageBuffer& image) {
            rect.height <= image.height - rect.y;
 }
 
+// Whether the bytes of two images' rows (first pixel to the end of the last row's pixels)
+// share any address.
+bool Overlaps(const ImageBuffer& a, const ImageBuffer& b) {
+    if (a.data == nullptr || b.data == nullptr || a.height < 1 || b.height < 1) {
+        return false;
+    }
+    const auto end = [](const ImageBuffer& image) {
+        return reinterpret_cast<uintptr_t>(image.data) +
+               static_cast<uintptr_t>(image.height - 1) * static_cast<uintptr_t>(image.rowBytes) +
+               static_cast<uintptr_t>(image.width) * 4;
+    };
+    return reinterpret_cast<uintptr_t>(a.data) < end(b) &&
+           reinterpret_cast<uintptr_t>(b.data) < end(a);
+}
+
 // A view of `rect` of a picture with 4-byte pixels; the rectangle lies within it.
 ImageBuffer SubImage(const ImageBuffer& image, const PixelRect& rect) {
     ImageBuffer view;
@@ -315,9 +330,20 @@ void QuadRenderer::DrawPicture(const double quad[4][2], const ImageBuffer& sourc
             target->WarpImage(quad, &picture, warpMode);
             return;
         }
+        const DarkenedPicture darkened{picture.data,   picture.rowBytes, picture.width,
+                                       picture.height, picture.format,   light};
         ImageBuffer work;
+        if (scratch.Find(darkened, &work)) {
+            target->WarpImage(quad, &work, warpMode);
+            return;
+        }
         if (scratch.Take(rect.width, rect.height, source.format, &work) &&
             target->ops.MapColour(&picture, &work, brightness_.For(light))) {
+            // A copy of pixels the warp may still change (a picture that shares memory with
+            // the target) is never reused.
+            if (!Overlaps(picture, target->image)) {
+                scratch.Keep(darkened);
+            }
             target->WarpImage(quad, &work, warpMode);
         }
         return;

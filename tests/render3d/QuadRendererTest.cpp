@@ -605,6 +605,41 @@ TEST_F(RendererScene, TheFacesOfOneCallShareOneGrowingScratchBlock) {
     renderer.ClearLights();
 }
 
+// Tiles that all show the whole picture at the same light: one call darkens the picture
+// once and reuses it, which must look exactly like darkening it for every tile. When the
+// picture is the frame itself, each tile must see what the tiles before it drew.
+TEST_F(RendererScene, TilesSharingAPictureMatchTilesDrawnOneByOne) {
+    Darken();
+    Matrix4 turn;
+    turn.SetRotationY(0.4);
+    renderer.SetWorldMatrix(turn);
+    for (const bool selfPortrait : {false, true}) {
+        PixelImage byTile(kWidth, kHeight);
+        picture.Randomise(7);
+        frame.Randomise(9);
+        byTile.Randomise(9);
+        std::vector<QuadFace> tiles;
+        for (int k = 0; k < 3; ++k) {
+            const double left = -1.0 + 0.6 * k;
+            tiles.emplace_back(Vector3D{left, 0.9, 0}, Vector3D{left + 0.8, 0.9, 0},
+                               Vector3D{left + 0.8, -0.7, 0}, Vector3D{left, -0.7, 0},
+                               selfPortrait ? &frame.view : &picture.view, nullptr, MirrorLeftRight,
+                               kWhole, kWhole);
+        }
+        renderer.DrawFaces(tiles, kWarpMode);
+        ASSERT_TRUE(renderer.SetTarget(byTile.view));
+        for (QuadFace& tile : tiles) {
+            if (selfPortrait) {
+                tile.frontImage = &byTile.view;
+            }
+            renderer.DrawFace(&tile, kWarpMode, false);
+        }
+        ASSERT_TRUE(renderer.SetTarget(frame.view));
+        EXPECT_TRUE(frame.SamePixels(byTile)) << selfPortrait;
+    }
+    renderer.ClearLights();
+}
+
 // Does nothing, but its presence sends every face through the plain copy.
 class IdleEffect : public PREffect {
 public:
