@@ -340,6 +340,25 @@ bool ImageOps::MapColour(const ImageBuffer* src, ImageBuffer* dst, const ipp::Co
                                  Overlap(*src, *dst), map) == ippStsNoErr;
 }
 
+bool ImageOps::Warp(const ImageBuffer* src, ImageBuffer* dst, const double quad[4][2], int warpMode,
+                    const ipp::ColourMap& map) {
+    if (src == nullptr || dst == nullptr || quad == nullptr) {
+        return false;
+    }
+    const IppiRect whole{0, 0, src->width, src->height};
+    double coeffs[3][3];
+    if (ipp::ippiGetPerspectiveTransform(whole, quad, coeffs) != ippStsNoErr) {
+        return false;
+    }
+    if (src->format != kFormatPlain) {
+        return true; // not drawn
+    }
+    return ipp::WarpPerspectiveMapped_8u_C4R(src->data, IppiSize{src->width, src->height},
+                                             src->rowBytes, whole, dst->data, dst->rowBytes,
+                                             IppiRect{0, 0, dst->width, dst->height}, coeffs,
+                                             warpMode, map) == ippStsNoErr;
+}
+
 bool ImageOps::Warp(const ImageBuffer* src, ImageBuffer* dst, const double quad[4][2],
                     int warpMode) {
     if (src == nullptr || dst == nullptr || quad == nullptr) {

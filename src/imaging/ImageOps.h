@@ -112,6 +112,11 @@ public:
     // quadrilateral (clipped to dst) are written. A source whose format is not 0 is not
     // drawn and answers true. warpMode is the warp's interpolation word.
     bool Warp(const ImageBuffer* src, ImageBuffer* dst, const double quad[4][2], int warpMode);
+    // The same warp of src as `map` would have mapped it (MapColour), without mapping it:
+    // each texel the sampling reads goes through the map, so a quadrilateral much smaller
+    // than its source costs only its own pixels.
+    bool Warp(const ImageBuffer* src, ImageBuffer* dst, const double quad[4][2], int warpMode,
+              const ipp::ColourMap& map);
 };
 
 } // namespace veltrane

@@ -1,6 +1,8 @@
 #include "render3d/QuadRenderer.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <new>
 #include <utility>
@@ -59,6 +61,23 @@ bool Overlaps(const ImageBuffer& a, const ImageBuffer& b) {
     };
     return reinterpret_cast<uintptr_t>(a.data) < end(b) &&
            reinterpret_cast<uintptr_t>(b.data) < end(a);
+}
+
+// A face drawn at an eighth of its picture's area or less: darkening the whole picture
+// rectangle would cost more than darkening each pixel the warp reads as it reads it. The
+// drawn area is the quad's (shoelace formula), at most the frame's.
+constexpr double kMinifiedRatio = 8.0;
+
+bool IsMinified(const double quad[4][2], const PixelRect& rect, const RenderTarget& target) {
+    double twiceArea = 0.0;
+    for (int k = 0; k < 4; ++k) {
+        const double* a = quad[k];
+        const double* b = quad[(k + 1) % 4];
+        twiceArea += a[0] * b[1] - b[0] * a[1];
+    }
+    const double frame = double(target.width) * double(target.height);
+    const double drawn = std::min(std::fabs(twiceArea) / 2.0, frame);
+    return double(rect.width) * double(rect.height) >= kMinifiedRatio * drawn;
 }
 
 // A view of `rect` of a picture with 4-byte pixels; the rectangle lies within it.
@@ -330,6 +349,12 @@ void QuadRenderer::DrawPicture(const double quad[4][2], const ImageBuffer& sourc
             target->WarpImage(quad, &picture, warpMode);
             return;
         }
+        const ipp::ColourMap& map = brightness_.For(light);
+        if (IsMinified(quad, rect, *target)) {
+            // The warp reads few of the picture's pixels: darken just those as it reads them.
+            target->WarpImage(quad, &picture, warpMode, map);
+            return;
+        }
         const DarkenedPicture darkened{picture.data,   picture.rowBytes, picture.width,
                                        picture.height, picture.format,   light};
         ImageBuffer work;
@@ -338,7 +363,7 @@ void QuadRenderer::DrawPicture(const double quad[4][2], const ImageBuffer& sourc
             return;
         }
         if (scratch.Take(rect.width, rect.height, source.format, &work) &&
-            target->ops.MapColour(&picture, &work, brightness_.For(light))) {
+            target->ops.MapColour(&picture, &work, map)) {
             // A copy of pixels the warp may still change (a picture that shares memory with
             // the target) is never reused.
             if (!Overlaps(picture, target->image)) {

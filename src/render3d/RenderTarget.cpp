@@ -85,6 +85,14 @@ void RenderTarget::DrawImage(ImageBuffer source, uint32_t colour) {
     }
 }
 
+void RenderTarget::WarpImage(const double quad[4][2], const ImageBuffer* source, int32_t warpMode,
+                             const ipp::ColourMap& map) {
+    if (source == nullptr) {
+        return;
+    }
+    ops.Warp(source, &image, quad, warpMode, map);
+}
+
 void RenderTarget::WarpImage(const double quad[4][2], const ImageBuffer* source, int32_t warpMode) {
     if (source == nullptr) {
         return;

@@ -31,6 +31,9 @@ struct RenderTarget {
     // Warps the whole of `source` onto the quadrilateral quad (pixel x, y of the corners
     // that receive the source's top-left, top-right, bottom-right and bottom-left pixel).
     void WarpImage(const double quad[4][2], const ImageBuffer* source, int32_t warpMode);
+    // The same, with every texel of `source` read through `map` (ImageOps::Warp).
+    void WarpImage(const double quad[4][2], const ImageBuffer* source, int32_t warpMode,
+                   const ipp::ColourMap& map);
 };
 
 } // namespace veltrane

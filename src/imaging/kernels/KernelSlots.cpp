@@ -30,6 +30,7 @@ constexpr KernelSlots kGenericSlots{
     &BloomRow_generic,
     &ToneRow_generic,
     &MapColour_8u_C4R_generic,
+    &ippiWarpPerspectiveMapped_8u_C4R_generic,
 };
 
 // Entries without SSE2 code of their own keep the generic code.
@@ -47,6 +48,7 @@ constexpr KernelSlots kSse2Slots{
     &BloomRow_sse2,
     &ToneRow_sse2,
     &MapColour_8u_C4R_generic,
+    &ippiWarpPerspectiveMapped_8u_C4R_generic,
 };
 
 // Entries without AVX2 code of their own keep the SSE2 code.
@@ -64,6 +66,7 @@ constexpr KernelSlots kAvx2Slots{
     &BloomRow_avx2,
     &ToneRow_avx2,
     &MapColour_8u_C4R_avx2,
+    &ippiWarpPerspectiveMapped_8u_C4R_generic,
 };
 
 // The warp and the glow's filters and rows have AVX-512 code of their own; everything
@@ -75,6 +78,7 @@ constexpr KernelSlots kAvx512Slots = [] {
     slots.filterColumn_8u_AC4R = &ippiFilterColumn_8u_AC4R_avx512;
     slots.bloomRow = &BloomRow_avx512;
     slots.toneRow = &ToneRow_avx512;
+    slots.warpPerspectiveMapped_8u_C4R = &ippiWarpPerspectiveMapped_8u_C4R_avx512;
     return slots;
 }();
 
@@ -88,7 +92,7 @@ bool IsComplete(const KernelSlots& slots) {
            slots.copyReplicateBorder_8u_C1R && slots.set_8u_C4CR && slots.resize_8u_C4R &&
            slots.filterRow_8u_AC4R && slots.filterColumn_8u_AC4R && slots.yCbCr422ToRGB_8u_C2C3R &&
            slots.rgbToYCbCr422_8u_C3C2R && slots.warpPerspective_8u_C4R && slots.bloomRow &&
-           slots.toneRow && slots.mapColour_8u_C4R;
+           slots.toneRow && slots.mapColour_8u_C4R && slots.warpPerspectiveMapped_8u_C4R;
 }
 
 } // namespace
@@ -100,6 +104,14 @@ int ippiWarpPerspective_8u_C4R(const unsigned char* src, IppiSize srcSize, int s
                                const double coeffs[3][3], int interpolation) {
     return g_kernelSlots.warpPerspective_8u_C4R(src, srcSize, srcStep, srcRoi, dst, dstStep, dstRoi,
                                                 coeffs, interpolation);
+}
+
+int WarpPerspectiveMapped_8u_C4R(const unsigned char* src, IppiSize srcSize, int srcStep,
+                                 IppiRect srcRoi, unsigned char* dst, int dstStep, IppiRect dstRoi,
+                                 const double coeffs[3][3], int interpolation,
+                                 const ColourMap& map) {
+    return g_kernelSlots.warpPerspectiveMapped_8u_C4R(src, srcSize, srcStep, srcRoi, dst, dstStep,
+                                                      dstRoi, coeffs, interpolation, map);
 }
 
 } // namespace veltrane::ipp

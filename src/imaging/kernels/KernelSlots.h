@@ -37,6 +37,9 @@ using ResizeFn = int (*)(const unsigned char* src, IppiSize srcSize, int srcStep
 using WarpPerspectiveFn = int (*)(const unsigned char* src, IppiSize srcSize, int srcStep,
                                   IppiRect srcRoi, unsigned char* dst, int dstStep, IppiRect dstRoi,
                                   const double coeffs[3][3], int interpolation);
+using WarpMappedFn = int (*)(const unsigned char* src, IppiSize srcSize, int srcStep,
+                             IppiRect srcRoi, unsigned char* dst, int dstStep, IppiRect dstRoi,
+                             const double coeffs[3][3], int interpolation, const ColourMap& map);
 // The glow's two per-pixel steps (BloomRow.h, ToneRow.h): our own, not imaging primitives.
 using BloomRowFn = void (*)(unsigned char* p, const unsigned char* q, int width,
                             const BloomRowParams& params);
@@ -59,6 +62,7 @@ struct KernelSlots {
     BloomRowFn bloomRow;
     ToneRowFn toneRow;
     MapColourFn mapColour_8u_C4R;
+    WarpMappedFn warpPerspectiveMapped_8u_C4R;
 };
 
 // Kernel variant numbers.
@@ -77,6 +81,13 @@ extern KernelSlots g_kernelSlots;
 int ippiWarpPerspective_8u_C4R(const unsigned char* src, IppiSize srcSize, int srcStep,
                                IppiRect srcRoi, unsigned char* dst, int dstStep, IppiRect dstRoi,
                                const double coeffs[3][3], int interpolation);
+
+// The mapped warp's public entry (WarpPerspective.h): the warp of the source as `map`
+// would have mapped it.
+int WarpPerspectiveMapped_8u_C4R(const unsigned char* src, IppiSize srcSize, int srcStep,
+                                 IppiRect srcRoi, unsigned char* dst, int dstStep, IppiRect dstRoi,
+                                 const double coeffs[3][3], int interpolation,
+                                 const ColourMap& map);
 
 } // namespace veltrane::ipp
 

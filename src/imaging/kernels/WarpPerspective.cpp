@@ -256,13 +256,14 @@ void DrawRows(const WarpPlan& plan, WarpRowFn row) {
 
 int RunWarp(const unsigned char* src, IppiSize srcSize, int srcStep, IppiRect srcRoi,
             unsigned char* dst, int dstStep, IppiRect dstRoi, const double coeffs[3][3],
-            int interpolation, WarpRowFn row) {
+            int interpolation, WarpRowFn row, const ColourMap* map) {
     int status =
         CheckArguments(src, srcSize, srcStep, srcRoi, dst, dstStep, dstRoi, coeffs, interpolation);
     if (status != ippStsNoErr) {
         return status;
     }
     WarpPlan plan;
+    plan.map = map;
     status = Plan(src, srcSize, srcStep, srcRoi, dst, dstStep, dstRoi, coeffs, plan);
     if (status != ippStsNoErr || plan.count == 0) {
         return status;
@@ -289,6 +290,15 @@ int ippiWarpPerspective_8u_C4R_generic(const unsigned char* src, IppiSize srcSiz
                                        int interpolation) {
     return warp::RunWarp(src, srcSize, srcStep, srcRoi, dst, dstStep, dstRoi, coeffs, interpolation,
                          warp::WarpRowGeneric);
+}
+
+int ippiWarpPerspectiveMapped_8u_C4R_generic(const unsigned char* src, IppiSize srcSize,
+                                             int srcStep, IppiRect srcRoi, unsigned char* dst,
+                                             int dstStep, IppiRect dstRoi,
+                                             const double coeffs[3][3], int interpolation,
+                                             const ColourMap& map) {
+    return warp::RunWarp(src, srcSize, srcStep, srcRoi, dst, dstStep, dstRoi, coeffs, interpolation,
+                         warp::WarpRowGeneric, &map);
 }
 
 } // namespace veltrane::ipp

@@ -63,6 +63,13 @@
 
 #include "imaging/kernels/IppTypes.h"
 
+// The mapped warp: the warp of a source whose texels are read through a colour map
+// (ColourMap.h) as the sampling reads them: blue, green and red through map.table, alpha
+// as it is. The bytes are those of warping a copy of the source made by MapColour_8u_C4R,
+// without making the copy, so a face drawn much smaller than its picture costs its own
+// pixels rather than the picture's. The public entry, WarpPerspectiveMapped_8u_C4R, lives
+// in KernelSlots.h.
+
 namespace veltrane::ipp {
 
 // The warp mode word.
@@ -79,6 +86,17 @@ int ippiWarpPerspective_8u_C4R_sse2(const unsigned char* src, IppiSize srcSize, 
 int ippiWarpPerspective_8u_C4R_avx2(const unsigned char* src, IppiSize srcSize, int srcStep,
                                     IppiRect srcRoi, unsigned char* dst, int dstStep,
                                     IppiRect dstRoi, const double coeffs[3][3], int interpolation);
+struct ColourMap;
+
+int ippiWarpPerspectiveMapped_8u_C4R_generic(const unsigned char* src, IppiSize srcSize,
+                                             int srcStep, IppiRect srcRoi, unsigned char* dst,
+                                             int dstStep, IppiRect dstRoi,
+                                             const double coeffs[3][3], int interpolation,
+                                             const ColourMap& map);
+int ippiWarpPerspectiveMapped_8u_C4R_avx512(const unsigned char* src, IppiSize srcSize, int srcStep,
+                                            IppiRect srcRoi, unsigned char* dst, int dstStep,
+                                            IppiRect dstRoi, const double coeffs[3][3],
+                                            int interpolation, const ColourMap& map);
 int ippiWarpPerspective_8u_C4R_avx512(const unsigned char* src, IppiSize srcSize, int srcStep,
                                       IppiRect srcRoi, unsigned char* dst, int dstStep,
                                       IppiRect dstRoi, const double coeffs[3][3],

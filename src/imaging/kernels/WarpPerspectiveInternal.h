@@ -7,6 +7,7 @@
 // linker for the generic code.
 #pragma once
 
+#include "imaging/kernels/ColourMap.h"
 #include "imaging/kernels/IppTypes.h"
 #include "imaging/kernels/SmoothWarpEdges.h"
 
@@ -46,6 +47,9 @@ struct WarpPlan {
     double polygon[kClipCapacity][2]; // quad clipped to the destination region
     int count;                        // vertices in polygon
     int roiX0, roiY0, roiX1, roiY1;   // destination region, inclusive
+    // When set, every source texel's blue, green and red are read through map->table (the
+    // mapped warp); null for the plain warp.
+    const ColourMap* map;
 };
 
 // Writes destination pixels xBegin..xEnd (inclusive) of row y, all inside the polygon.
@@ -55,7 +59,7 @@ using WarpRowFn = void (*)(const WarpPlan& plan, int y, int xBegin, int xEnd);
 // edges when asked. Defined once, in the generic code.
 int RunWarp(const unsigned char* src, IppiSize srcSize, int srcStep, IppiRect srcRoi,
             unsigned char* dst, int dstStep, IppiRect dstRoi, const double coeffs[3][3],
-            int interpolation, WarpRowFn row);
+            int interpolation, WarpRowFn row, const ColourMap* map = nullptr);
 
 // The generic row; the variants fall back on it where their fast path does not apply.
 void WarpRowGeneric(const WarpPlan& plan, int y, int xBegin, int xEnd);
@@ -128,6 +132,16 @@ static inline void BlendFootprint(const WarpPlan& p, const Footprint& f, unsigne
     const int w01 = f.fx * (kFracOne - f.fy);
     const int w10 = (kFracOne - f.fx) * f.fy;
     const int w11 = f.fx * f.fy;
+    if (p.map != nullptr) {
+        const unsigned char* t = p.map->table;
+        for (int c = 0; c < 3; ++c) {
+            const int sum = t[p00[c]] * w00 + t[p01[c]] * w01 + t[p10[c]] * w10 + t[p11[c]] * w11;
+            out[c] = static_cast<unsigned char>((sum + kBlendRound) >> kBlendShift);
+        }
+        const int alpha = p00[3] * w00 + p01[3] * w01 + p10[3] * w10 + p11[3] * w11;
+        out[3] = static_cast<unsigned char>((alpha + kBlendRound) >> kBlendShift);
+        return;
+    }
     for (int c = 0; c < 4; ++c) {
         const int sum = p00[c] * w00 + p01[c] * w01 + p10[c] * w10 + p11[c] * w11;
         out[c] = static_cast<unsigned char>((sum + kBlendRound) >> kBlendShift);

@@ -100,19 +100,45 @@ VELTRANE_AVX512 static inline __m128i LoadFootprint(const unsigned char* top,
     return _mm_castpd_si128(_mm_loadh_pd(pair, reinterpret_cast<const double*>(bottom + offset)));
 }
 
+// The mapped warp's colour map in its affine form (ColourMap.h), and the alpha bytes it
+// leaves alone.
+struct MapVectors {
+    __m512i multiplier, offset;
+};
+
+// Blue, green and red of the sixteen pixels (footprint bytes) := (v * multiplier + offset)
+// >> 24, which FitColourMap checked against every table entry; alpha kept. The widening
+// unpacks within each 128-bit lane, so the packs undo it in place.
+VELTRANE_AVX512 static inline __m512i MapTexels(__m512i pixels, const MapVectors& m) {
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i lo = _mm512_unpacklo_epi8(pixels, zero);
+    const __m512i hi = _mm512_unpackhi_epi8(pixels, zero);
+    __m512i q[4] = {_mm512_unpacklo_epi16(lo, zero), _mm512_unpackhi_epi16(lo, zero),
+                    _mm512_unpacklo_epi16(hi, zero), _mm512_unpackhi_epi16(hi, zero)};
+    for (__m512i& v : q) {
+        v = _mm512_srli_epi32(_mm512_add_epi32(_mm512_mullo_epi32(v, m.multiplier), m.offset), 24);
+    }
+    const __m512i mapped =
+        _mm512_packus_epi16(_mm512_packus_epi32(q[0], q[1]), _mm512_packus_epi32(q[2], q[3]));
+    return _mm512_mask_blend_epi8(0x8888888888888888ull, mapped, pixels);
+}
+
 // Blends footprints Pick, Pick + 4, Pick + 8 and Pick + 12, one in each 128-bit lane; their
 // weights are dword Pick of each lane of wx and wy. As in the AVX2 code: the channels are
 // regrouped as (p00 p01 p10 p11) per channel and biased to signed bytes, one multiply-add
 // of weight bytes gives each row's sum and a second the vertical sum; adding the bias back
 // with the rounding term gives the exact weighted sum.
-template <int Pick>
+template <int Pick, bool Mapped>
 VELTRANE_AVX512 static inline __m512i BlendFour(const unsigned char* top,
                                                 const unsigned char* bottom, const unsigned* offset,
-                                                const Footprint16& f) {
+                                                const Footprint16& f, const MapVectors& map) {
     __m512i pixels = _mm512_castsi128_si512(LoadFootprint(top, bottom, offset[Pick]));
     pixels = _mm512_inserti32x4(pixels, LoadFootprint(top, bottom, offset[Pick + 4]), 1);
     pixels = _mm512_inserti32x4(pixels, LoadFootprint(top, bottom, offset[Pick + 8]), 2);
     pixels = _mm512_inserti32x4(pixels, LoadFootprint(top, bottom, offset[Pick + 12]), 3);
+    if (Mapped) {
+        pixels = MapTexels(pixels, map);
+    }
     const __m512i regroup =
         _mm512_broadcast_i32x4(_mm_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15));
     const __m512i bias = _mm512_set1_epi8(char(0x80));
@@ -126,18 +152,20 @@ VELTRANE_AVX512 static inline __m512i BlendFour(const unsigned char* top,
 }
 
 // The sixteen pixels of one step; lane L of the packed result holds pixels 4L .. 4L + 3.
+template <bool Mapped>
 VELTRANE_AVX512 static inline __m512i Warp16(const unsigned char* top, const unsigned char* bottom,
-                                             const Footprint16& f) {
+                                             const Footprint16& f, const MapVectors& map) {
     // Offsets are never negative: unsigned, they need no sign extension to address.
     alignas(64) unsigned offset[16];
     _mm512_store_si512(offset, f.offset);
-    const __m512i p0 = BlendFour<0>(top, bottom, offset, f);
-    const __m512i p1 = BlendFour<1>(top, bottom, offset, f);
-    const __m512i p2 = BlendFour<2>(top, bottom, offset, f);
-    const __m512i p3 = BlendFour<3>(top, bottom, offset, f);
+    const __m512i p0 = BlendFour<0, Mapped>(top, bottom, offset, f, map);
+    const __m512i p1 = BlendFour<1, Mapped>(top, bottom, offset, f, map);
+    const __m512i p2 = BlendFour<2, Mapped>(top, bottom, offset, f, map);
+    const __m512i p3 = BlendFour<3, Mapped>(top, bottom, offset, f, map);
     return _mm512_packus_epi16(_mm512_packs_epi32(p0, p1), _mm512_packs_epi32(p2, p3));
 }
 
+template <bool Mapped>
 VELTRANE_AVX512 void WarpRowAvx512(const WarpPlan& p, int y, int xBegin, int xEnd) {
     warp::Lanes4 lanes = warp::LanesAt(p, y, xBegin);
     unsigned char* out = warp::DstPixel(p, xBegin, y);
@@ -147,6 +175,10 @@ VELTRANE_AVX512 void WarpRowAvx512(const WarpPlan& p, int y, int xBegin, int xEn
         return;
     }
     const Constants c = MakeConstants(p);
+    MapVectors map{};
+    if (Mapped) {
+        map = {_mm512_set1_epi32(int(p.map->multiplier)), _mm512_set1_epi32(int(p.map->offset))};
+    }
     const unsigned char* top = p.src;
     const unsigned char* bottom = p.src + p.dyBytes;
     Block blocks[4];
@@ -155,7 +187,7 @@ VELTRANE_AVX512 void WarpRowAvx512(const WarpPlan& p, int y, int xBegin, int xEn
         blocks[1] = Next(blocks[0], c);
         blocks[2] = Next(blocks[1], c);
         blocks[3] = Next(blocks[2], c);
-        const __m512i pixels = Warp16(top, bottom, Footprints16(blocks, c));
+        const __m512i pixels = Warp16<Mapped>(top, bottom, Footprints16(blocks, c), map);
         const int left = xEnd - x + 1;
         if (left >= 16) {
             _mm512_storeu_si512(out, pixels);
@@ -174,7 +206,16 @@ int ippiWarpPerspective_8u_C4R_avx512(const unsigned char* src, IppiSize srcSize
                                       IppiRect dstRoi, const double coeffs[3][3],
                                       int interpolation) {
     return warp::RunWarp(src, srcSize, srcStep, srcRoi, dst, dstStep, dstRoi, coeffs, interpolation,
-                         WarpRowAvx512);
+                         WarpRowAvx512<false>);
+}
+
+int ippiWarpPerspectiveMapped_8u_C4R_avx512(const unsigned char* src, IppiSize srcSize, int srcStep,
+                                            IppiRect srcRoi, unsigned char* dst, int dstStep,
+                                            IppiRect dstRoi, const double coeffs[3][3],
+                                            int interpolation, const ColourMap& map) {
+    // A map without the affine form is read through its table by the generic rows.
+    return warp::RunWarp(src, srcSize, srcStep, srcRoi, dst, dstStep, dstRoi, coeffs, interpolation,
+                         map.affine ? WarpRowAvx512<true> : warp::WarpRowGeneric, &map);
 }
 
 } // namespace veltrane::ipp

@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "imaging/kernels/ColourMap.h"
 #include "imaging/kernels/IppStatus.h"
 #include "imaging/kernels/KernelSlots.h"
 #include "imaging/kernels/PerspectiveTransform.h"
@@ -201,6 +202,75 @@ TEST(WarpPerspectiveVariantsTest, LargeFrameMatchesGeneric) {
     for (size_t k = 1; k < results.size(); ++k) {
         EXPECT_TRUE(results[k] == results[0]) << "variant " << k;
     }
+}
+
+// The mapped warp reads every texel through the map: the same bytes as warping a mapped
+// copy, for affine maps (the vector path) and others (the table), in every variant.
+using MappedFn = int (*)(const unsigned char*, IppiSize, int, IppiRect, unsigned char*, int,
+                         IppiRect, const double[3][3], int, const ColourMap&);
+
+ColourMap MapFor(unsigned index) {
+    ColourMap map;
+    const double factor = (index % 97) / 97.0;
+    for (int v = 0; v < 256; ++v) {
+        // Every third case a table no straight line gives.
+        map.table[v] =
+            static_cast<unsigned char>(index % 3 == 0 ? (v * 7 + 3) & 0xFF : int(factor * v + 0.5));
+    }
+    FitColourMap(map, factor);
+    return map;
+}
+
+Outcome RunMapped(MappedFn fn, const WarpCase& c, unsigned seed, const ColourMap& map) {
+    std::mt19937 rng(seed);
+    Picture src(c.srcW, c.srcH, c.srcPad);
+    src.FillRandom(rng);
+    Picture dst(c.dstW, c.dstH, c.dstPad);
+    dst.FillRandom(rng);
+    const int status = fn(src.data(), {c.srcW, c.srcH}, src.step, c.srcRoi, dst.data(), dst.step,
+                          c.dstRoi, c.coeffs, c.mode, map);
+    return {status, dst.bytes};
+}
+
+// The plain generic warp of a copy of the source mapped byte by byte.
+Outcome RunOnMappedCopy(const WarpCase& c, unsigned seed, const ColourMap& map) {
+    std::mt19937 rng(seed);
+    Picture src(c.srcW, c.srcH, c.srcPad);
+    src.FillRandom(rng);
+    Picture dst(c.dstW, c.dstH, c.dstPad);
+    dst.FillRandom(rng);
+    for (int y = 0; y < c.srcH; ++y) {
+        unsigned char* row = src.data() + ptrdiff_t(y) * src.step;
+        for (int x = 0; x < c.srcW; ++x) {
+            for (int k = 0; k < 3; ++k) {
+                row[4 * x + k] = map.table[row[4 * x + k]];
+            }
+        }
+    }
+    const int status =
+        ippiWarpPerspective_8u_C4R_generic(src.data(), {c.srcW, c.srcH}, src.step, c.srcRoi,
+                                           dst.data(), dst.step, c.dstRoi, c.coeffs, c.mode);
+    return {status, dst.bytes};
+}
+
+TEST(WarpPerspectiveVariantsTest, MappedWarpEqualsTheWarpOfAMappedCopy) {
+    std::vector<MappedFn> variants = {ippiWarpPerspectiveMapped_8u_C4R_generic};
+    if (HasAvx512()) {
+        variants.push_back(ippiWarpPerspectiveMapped_8u_C4R_avx512);
+    }
+    int fitted = 0;
+    for (unsigned i = 0; i < 600; ++i) {
+        const WarpCase c = MakeCase(i);
+        const ColourMap map = MapFor(i);
+        fitted += map.affine;
+        const Outcome want = RunOnMappedCopy(c, i, map);
+        for (size_t v = 0; v < variants.size(); ++v) {
+            const Outcome got = RunMapped(variants[v], c, i, map);
+            ASSERT_EQ(got.status, want.status) << "case " << i << " variant " << v;
+            ASSERT_TRUE(got.bytes == want.bytes) << "case " << i << " variant " << v;
+        }
+    }
+    EXPECT_GT(fitted, 300); // the vector path ran
 }
 
 } // namespace
