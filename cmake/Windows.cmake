@@ -24,8 +24,15 @@ foreach(source ${VELTRANE_WIN32_SOURCES})
     get_filename_component(name ${source} NAME)
     list(REMOVE_ITEM VELTRANE_CORE_SOURCES ${folder}/${name})
 endforeach()
+# The Linux stand-in's own machinery, which the real window system makes unneeded: its
+# controls, pointer, font and resource-file format.
+foreach(name Controls Pointer SystemFont ResourceFormat)
+    list(REMOVE_ITEM VELTRANE_CORE_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/${name}.cpp)
+endforeach()
 add_library(veltrane_core STATIC ${VELTRANE_CORE_SOURCES})
 target_include_directories(veltrane_core PUBLIC include src)
+# AlphaBlend lives in msimg32, which the toolchain does not link by default.
+target_link_libraries(veltrane_core PUBLIC msimg32)
 
 file(GLOB_RECURSE VELTRANE_SSE2_SOURCES CONFIGURE_DEPENDS src/*_sse2.cpp)
 file(GLOB_RECURSE VELTRANE_AVX2_SOURCES CONFIGURE_DEPENDS src/*_avx2.cpp)
@@ -83,6 +90,28 @@ foreach(name ${VELTRANE_WINDOWS_TEST_DIRS})
     # cost minutes. CMAKE_CROSSCOMPILING_EMULATOR puts wine64 in front.
     add_test(NAME ${name} COMMAND ${name}_tests --gtest_brief=1)
 endforeach()
+
+# The sibling resource module, compiled by windres from the same script our Linux
+# resource compiler reads: data only, so no entry point and no runtime.
+enable_language(RC)
+add_library(resources MODULE resources/resources.rc)
+set_target_properties(resources PROPERTIES PREFIX "" SUFFIX ".dll" LINKER_LANGUAGE CXX)
+target_include_directories(resources PRIVATE resources)
+target_link_options(resources PRIVATE -nostdlib -Wl,--entry=0)
+add_dependencies(D3DVeltranePremiere resources)
+
+# The About box on the real window system (tests/windows/), driven from a second thread.
+# The second run reads back, in a new process, what the first stored in the registry.
+add_executable(windows_tests tests/windows/AboutBoxTest.cpp tests/windows/DialogDriver.cpp)
+target_include_directories(windows_tests PRIVATE tests/windows)
+target_link_libraries(windows_tests PRIVATE veltrane_test_support gtest_main)
+add_dependencies(windows_tests D3DVeltranePremiere resources)
+add_test(NAME about_box COMMAND windows_tests --gtest_brief=1 --gtest_filter=AboutBoxTest.*)
+add_test(NAME about_box_read_back
+         COMMAND windows_tests --gtest_brief=1 --gtest_filter=AboutBoxReadBack.*)
+set_tests_properties(about_box PROPERTIES FIXTURES_SETUP about_registry
+                     ENVIRONMENT VELTRANE_ABOUT_PICTURE=${CMAKE_BINARY_DIR}/about_box.png)
+set_tests_properties(about_box_read_back PROPERTIES FIXTURES_REQUIRED about_registry)
 
 # --- the smoke host ---------------------------------------------------------------------
 include(${CMAKE_CURRENT_LIST_DIR}/SmokeHost.cmake)
