@@ -4,10 +4,12 @@
 //
 // The instructions are enabled per function (the attribute below), not for the file, so
 // that no inline function of a shared header is compiled for AVX-512.
-// GCC 12 reports a false "may be used uninitialized" inside its own AVX-512 intrinsics
-// (their placeholder for the unused merge operand); the warning is silenced for them.
+
+// GCC 12 reports a false "(may be) used uninitialized" inside its own AVX-512 intrinsics
+// (their placeholder for the unused merge operand); the warnings are silenced for them.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #endif
 
 #include "imaging/kernels/ToneRow.h"

@@ -10,10 +10,12 @@
 // The instructions are enabled per function (the attribute below), not for the file, so
 // that the inline functions of the headers included here are compiled for the baseline
 // processor and can never stand in for the generic code's copies.
-// GCC 12 reports a false "may be used uninitialized" inside its own AVX-512 intrinsics
-// (their placeholder for the unused merge operand); the warning is silenced for them.
+
+// GCC 12 reports a false "(may be) used uninitialized" inside its own AVX-512 intrinsics
+// (their placeholder for the unused merge operand); the warnings are silenced for them.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #endif
 
 #include "imaging/kernels/WarpPerspective.h"
