@@ -112,6 +112,10 @@ add_test(NAME about_box_read_back
 set_tests_properties(about_box PROPERTIES FIXTURES_SETUP about_registry
                      ENVIRONMENT VELTRANE_ABOUT_PICTURE=${CMAKE_BINARY_DIR}/about_box.png)
 set_tests_properties(about_box_read_back PROPERTIES FIXTURES_REQUIRED about_registry)
+# Needs D3DVeltranePremiere.chm beside the module, which scripts/build-windows.sh compiles.
+add_test(NAME help COMMAND windows_tests --gtest_brief=1 --gtest_filter=HelpTest.*)
+# The About box is pictured from the screen: no other window may come up meanwhile.
+set_tests_properties(about_box help PROPERTIES RESOURCE_LOCK display)
 
 # --- the smoke host ---------------------------------------------------------------------
 include(${CMAKE_CURRENT_LIST_DIR}/SmokeHost.cmake)

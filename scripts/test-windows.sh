@@ -10,12 +10,9 @@ cd "$(dirname "$0")/.."
 win=${1:-build-windows}
 linux=${2:-build}
 jobs=${VELTRANE_JOBS:-$(nproc)}
-bash scripts/build-windows.sh "$win"
+VELTRANE_LINUX_BUILD="$linux" bash scripts/build-windows.sh "$win"
 
 echo "== the Linux module and smoke host (reference frames)"
-if [[ ! -f "$linux/build.ninja" ]]; then
-    cmake -S . -B "$linux" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTRANE_WERROR=ON >/dev/null
-fi
 cmake --build "$linux" -j "$jobs" --target veltrane_smoke D3DVeltranePremiere
 
 # Debian's wine64 package puts its loader here; the `wine` package would add wrappers.

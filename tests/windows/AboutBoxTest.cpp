@@ -110,6 +110,16 @@ TEST(AboutBoxTest, CancelKeepsTheStoredChoice) {
     library->Release();
 }
 
+// The compiled help file beside the module opens in the system's viewer at the About
+// topic's context number; a number the file does not map opens nothing.
+TEST(HelpTest, TheAboutTopicOpensInTheHelpViewer) {
+    IEffectLibrary* library = OpenLibrary();
+    ASSERT_NE(library, nullptr);
+    EXPECT_NE(library->ShowHelp(nullptr, 300), 0);
+    EXPECT_EQ(library->ShowHelp(nullptr, 299), 0);
+    library->Release();
+}
+
 // Runs in a process of its own after the tests above have stored a choice.
 TEST(AboutBoxReadBack, ANewProcessReadsTheStoredChoice) {
     const std::string stored = test::ReadUserRegistryText(kPreferenceKey, kKnobsValue);
