@@ -8,8 +8,8 @@ scripts/deps.sh
 scripts/build.sh build
 
 bin=build/veltrane # the plug-in module sits next to it
-frames=${DEMO_FRAMES:-30}
-size=${DEMO_SIZE:-640x360}
+frames=${DEMO_FRAMES:-12}
+size=${DEMO_SIZE:-480x270}
 rm -rf out
 mkdir -p out
 "$bin" list | while read -r index name; do
