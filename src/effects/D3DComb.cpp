@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "effects/D3DCombParams.h"
+#include "effects/DepthPush.h"
 #include "effects/SliderMapping.h"
 #include "render3d/Matrix4.h"
 #include "render3d/QuadMesh.h"
@@ -96,14 +97,7 @@ bool D3DComb::DrawFrame(FrameContext& frame) {
         .order = GridOrder::Serpentine,
     });
 
-    // The depth option pushes the comb away and back, deepest halfway.
-    Matrix4 world;
-    if (depth > 0.0f) {
-        world.SetTranslation(0.0, 0.0, -5.0 * std::sin(kPi * frame.t) * double(depth));
-    } else {
-        world.SetIdentity();
-    }
-    frame.renderer.SetWorldMatrix(world);
+    frame.renderer.SetWorldMatrix(DepthPush(frame.t, depth));
 
     std::vector<QuadFace> moved = comb.Faces();
     const int count = static_cast<int>(moved.size());
