@@ -250,29 +250,27 @@ void QuadRenderer::ClearPostEffects() {
 }
 
 std::vector<int> QuadRenderer::SortFacesByDepth(const std::vector<QuadFace>& faces) {
-    const int count = static_cast<int>(faces.size());
-    std::vector<int> order(faces.size());
-    std::vector<double> keys(faces.size());
-    for (int i = 0; i < count; ++i) {
-        order[i] = i;
+    const size_t count = faces.size();
+    std::vector<double> keys(count);
+    std::vector<int> order(count);
+    for (size_t i = 0; i < count; ++i) {
         keys[i] = faces[i].Centroid().z;
+        order[i] = static_cast<int>(i);
     }
-    if (count < 2) {
-        return order;
-    }
-    // Bubble sort: stable, and it stops after the first pass without a swap, which is the
-    // common case for meshes already held back to front. A NaN key never compares less.
-    for (int last = count - 1;; --last) {
-        bool swapped = false;
-        for (int g = 0; g < last; ++g) {
-            if (keys[g + 1] < keys[g]) {
-                std::swap(keys[g], keys[g + 1]);
-                std::swap(order[g], order[g + 1]);
-                swapped = true;
+    // The order is that of an adjacent-swap (bubble) sort on "less than": stable, and a
+    // NaN key compares below nothing, so no face ever passes it. The NaN faces therefore
+    // stay where they are and split the list into runs sorted on their own, which a
+    // stable sort per run reproduces in n log n (meshes of thousands of faces made the
+    // quadratic sort a tenth of the frame).
+    const auto byKey = [&keys](int a, int b) { return keys[a] < keys[b]; };
+    auto runStart = order.begin();
+    for (auto it = order.begin();; ++it) {
+        if (it == order.end() || std::isnan(keys[*it])) {
+            std::stable_sort(runStart, it, byKey);
+            if (it == order.end()) {
+                break;
             }
-        }
-        if (!swapped || last == 1) {
-            break;
+            runStart = it + 1;
         }
     }
     return order;

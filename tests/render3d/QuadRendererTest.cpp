@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "imaging/MemoryAllocator.h"
@@ -375,6 +376,36 @@ INSTANTIATE_TEST_SUITE_P(
                       // A NaN never compares below anything, so nothing swaps across it.
                       SortCase{{kNaN, -1}, {0, 1}}, SortCase{{-1, kNaN, -2}, {0, 1, 2}},
                       SortCase{{1, 0, kNaN, 3, 2}, {1, 0, 2, 4, 3}}));
+
+// Long lists with many ties and scattered NaNs, against the adjacent-swap sort whose
+// order the renderer keeps (stable; nothing passes a NaN).
+TEST(QuadRendererSortLong, MatchesAdjacentSwapSort) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 20; ++round) {
+        const int count = 1 + static_cast<int>(random() % 400);
+        std::vector<double> keys;
+        std::vector<QuadFace> faces;
+        for (int i = 0; i < count; ++i) {
+            const unsigned pick = random() % 50;
+            keys.push_back(pick == 0 ? kNaN : -static_cast<double>(pick % 12));
+            faces.push_back(ScreenFace(nullptr, keys.back()));
+        }
+        std::vector<int> expected(count);
+        for (int i = 0; i < count; ++i)
+            expected[i] = i;
+        for (bool swapped = true; swapped;) {
+            swapped = false;
+            for (int g = 0; g + 1 < count; ++g) {
+                if (keys[g + 1] < keys[g]) {
+                    std::swap(keys[g], keys[g + 1]);
+                    std::swap(expected[g], expected[g + 1]);
+                    swapped = true;
+                }
+            }
+        }
+        EXPECT_EQ(QuadRenderer::SortFacesByDepth(faces), expected) << "round " << round;
+    }
+}
 
 // ------------------------------------------------------------------------ scenes
 
