@@ -69,14 +69,16 @@ target_compile_definitions(veltrane_test_support PUBLIC
 
 # The subsystems whose tests make sense on Windows. Not the host tool's (a Linux
 # program), the platform layer's and the services' (they drive the Linux stand-in for the
-# window system; tests/windows drives the real one), nor the preset files' (not in this
-# build: there is no TinyXML for it).
+# window system; tests/windows drives the real one).
 enable_testing()
 # Test files that need what only Linux has: iconv for the GB2312 names (the tables are
-# the same bytes on both, checked on Linux); the registry kept in files.
+# the same bytes on both, checked on Linux); the registry kept in files; TinyXML, which
+# our own XML reader is compared with.
 set(VELTRANE_LINUX_ONLY_TESTS ${CMAKE_SOURCE_DIR}/tests/effects/EffectClassTablesTest.cpp
-    ${CMAKE_SOURCE_DIR}/tests/plugin/ServicesBoundaryTest.cpp)
-set(VELTRANE_WINDOWS_TEST_DIRS plugin imaging render3d effects conformance)
+    ${CMAKE_SOURCE_DIR}/tests/plugin/ServicesBoundaryTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/presets/TinyXmlAgreement.cpp
+    ${CMAKE_SOURCE_DIR}/tests/presets/TinyXmlAgreementTest.cpp)
+set(VELTRANE_WINDOWS_TEST_DIRS plugin imaging render3d effects conformance presets)
 foreach(name ${VELTRANE_WINDOWS_TEST_DIRS})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS tests/${name}/*.cpp)
     list(REMOVE_ITEM sources ${VELTRANE_LINUX_ONLY_TESTS})

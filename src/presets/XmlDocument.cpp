@@ -1,5 +1,6 @@
 // The XML view over TinyXML. Parsing is TinyXML's, with every character reference taken
-// as one byte (its legacy encoding); printing is ours, because TinyXML's own printer
+// as one byte (its legacy encoding), of the texts our own reader (XmlTree.h) finds to be
+// one well-formed document; printing is ours, because TinyXML's own printer
 // writes LF line ends, passes bytes above 126 through and prints doubles as "%g".
 #include "presets/XmlDocument.h"
 
@@ -9,6 +10,7 @@
 #include <cstdlib>
 
 #include "presets/XmlText.h"
+#include "presets/XmlTree.h"
 
 namespace veltrane {
 
@@ -128,7 +130,11 @@ XmlDocument::~XmlDocument() = default;
 
 bool XmlDocument::Parse(const char* text) {
     impl_->document.Clear();
-    if (text == nullptr || XmlNestingDepth(text, kMaxDepth) > kMaxDepth) {
+    // Our own reader judges first. TinyXML takes texts that are not one well-formed
+    // document (a second root, unquoted values, a comment left open at the end), and it
+    // recurses per level, where a guard that does not parse can be fooled (an end tag
+    // inside a comment hides a level). Where ours accepts, TinyXML makes the same tree.
+    if (text == nullptr || !XmlTree().Parse(text, kMaxDepth)) {
         return false;
     }
     impl_->document.Parse(text, nullptr, TIXML_ENCODING_LEGACY);

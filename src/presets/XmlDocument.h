@@ -1,8 +1,9 @@
 // The narrow view of an XML library that the preset file needs: parse, load and save a
 // document; find a child element by name, walk to the next sibling element, append an
-// element; set and read attributes as text, integers and doubles. This build parses with
-// TinyXML and prints the document itself (XmlText.h gives the form); a platform without
-// TinyXML supplies these two classes over another parser.
+// element; set and read attributes as text, integers and doubles. On Linux the tree is
+// TinyXML's and the document prints itself (XmlText.h gives the form); on Windows, which
+// has no TinyXML for this build, win32/XmlDocument.cpp supplies these two classes over our
+// own reader and writer (XmlTree.h). Both accept the same texts and print the same bytes.
 #pragma once
 
 #include <memory>
@@ -40,7 +41,7 @@ private:
 
 class XmlDocument {
 public:
-    // Deeper nesting than this is refused before parsing: the parser recurses per level.
+    // Deeper nesting than this is refused (TinyXML's parser recurses per level).
     static constexpr size_t kMaxDepth = 128;
 
     XmlDocument();
@@ -49,8 +50,9 @@ public:
     XmlDocument& operator=(const XmlDocument&) = delete;
 
     // Replaces the content with the parsed text (LF line ends). A text that is not one
-    // well-formed document, or nests deeper than kMaxDepth, leaves the document empty
-    // and answers false. Character references give one byte each ("&#xB7;" is 0xB7).
+    // well-formed document (XmlTree.h says which are), or nests deeper than kMaxDepth,
+    // leaves the document empty and answers false. Character references give one byte each
+    // ("&#xB7;" is 0xB7).
     bool Parse(const char* text);
     // Parse of the file's text (XmlText.h's ReadXmlFile); false and empty when unreadable.
     bool LoadFile(const char* path);

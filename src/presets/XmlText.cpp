@@ -110,41 +110,4 @@ bool WriteXmlFile(const char* path, std::string_view bytes) {
     return written && flushed && closed;
 }
 
-size_t XmlNestingDepth(std::string_view text, size_t limit) {
-    size_t depth = 0;
-    size_t deepest = 0;
-    for (size_t i = 0; i < text.size() && deepest <= limit; ++i) {
-        if (text[i] != '<' || i + 1 == text.size()) {
-            continue;
-        }
-        const char next = text[i + 1];
-        if (next == '/') {
-            depth -= depth > 0 ? 1 : 0;
-            continue;
-        }
-        if (next == '!' || next == '?') {
-            continue;
-        }
-        // A start tag: find its end outside quotes to tell "<a/>" from "<a>".
-        char quote = 0;
-        size_t end = i + 1;
-        for (; end < text.size(); ++end) {
-            const char c = text[end];
-            if (quote != 0) {
-                quote = c == quote ? 0 : quote;
-            } else if (c == '"' || c == '\'') {
-                quote = c;
-            } else if (c == '>') {
-                break;
-            }
-        }
-        if (end == text.size() || text[end - 1] != '/') {
-            ++depth;
-            deepest = depth > deepest ? depth : deepest;
-        }
-        i = end < text.size() ? end : text.size();
-    }
-    return deepest;
-}
-
 } // namespace veltrane

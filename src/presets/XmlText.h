@@ -1,6 +1,5 @@
 // The byte-level rules of the preset file, independent of the XML library that parses it:
-// how an attribute is quoted and escaped, how a file is read and written, and how deeply a
-// text nests its elements.
+// how an attribute is quoted and escaped, and how a file is read and written.
 #pragma once
 
 #include <cstddef>
@@ -33,10 +32,5 @@ bool ReadXmlFile(const char* path, std::string& text);
 // Creates or truncates the file and writes the bytes. False when the file cannot be
 // created or a byte of it cannot be written (a full disk included).
 bool WriteXmlFile(const char* path, std::string_view bytes);
-
-// How deeply start tags nest in text, counted no further than `limit` + 1. The count is
-// rough (it does not parse) and only ever too high, never too low: it guards a recursive
-// parser against a document nested deeper than any preset file could be.
-size_t XmlNestingDepth(std::string_view text, size_t limit);
 
 } // namespace veltrane

@@ -6,9 +6,12 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+
+#include "presets/CPresetSaver.h"
 
 namespace veltrane::test {
 
@@ -52,6 +55,32 @@ PresetEntry FloatEntry(float value) {
     entry.type = static_cast<int32_t>(ParamType::Float);
     entry.value.number = value;
     return entry;
+}
+
+std::vector<ModulePreset> EveryModulePreset(IEffectLibrary& library) {
+    std::vector<ModulePreset> presets;
+    for (int index = 0;; ++index) {
+        IVideoEffect* effect = library.CreateEffect(index);
+        if (effect == nullptr) {
+            break;
+        }
+        char extension[20] = {};
+        CPresetSaver::BuildExtension(library.GetName(), index, extension);
+        for (int preset = 0; effect->GetPresetName(preset) != nullptr; ++preset) {
+            PresetRecord record = NamedRecord(effect->GetPresetName(preset), "", "");
+            ParamInfo info{};
+            for (int i = 0; i < kMaxPresetEntries && effect->GetParamInfo(i, &info); ++i) {
+                record.entries[i].type = info.type;
+                EXPECT_TRUE(effect->GetPresetValue(preset, i, &record.entries[i].value));
+                record.count = i + 1;
+            }
+            char file[48];
+            std::snprintf(file, sizeof file, "%02d_%02d.%s", index, preset, extension);
+            presets.push_back({index, file, record});
+        }
+        effect->Release();
+    }
+    return presets;
 }
 
 namespace {

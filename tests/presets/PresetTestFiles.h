@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "veltrane/EffectLibrary.h"
 #include "veltrane/PresetRecords.h"
 
 namespace veltrane::test {
@@ -31,6 +33,16 @@ void WriteBytes(const std::string& path, const std::string& bytes);
 // A record of zeros except for its names.
 PresetRecord NamedRecord(const char* name, const char* library, const char* effect);
 PresetEntry FloatEntry(float value);
+
+// Every preset of every effect the library creates, as a host fills the record for a
+// save: the preset's name and values (the saver adds the library's and effect's names),
+// and a file name with the saver's extension, "07_03.fxpvlth" for effect 7's fourth.
+struct ModulePreset {
+    int effectIndex;
+    std::string file;
+    PresetRecord record;
+};
+std::vector<ModulePreset> EveryModulePreset(IEffectLibrary& library);
 
 // Equality of the parts of two records a file carries: names, count and the valid
 // entries' types and values. Floats (and point coordinates) may differ by `tolerance`:

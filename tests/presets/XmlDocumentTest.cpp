@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <tinyxml.h>
 
 #include <string>
 
@@ -35,24 +34,6 @@ TEST(XmlText, QuotesWithApostrophesOnlyWhenTheValueHoldsADoubleQuote) {
     EXPECT_EQ(out, " a=\"x&apos;y\" b='x&quot;y'");
 }
 
-TEST(XmlText, NestingDepthIsNeverBelowTheTruth) {
-    struct Case {
-        const char* text;
-        size_t depth;
-    } cases[] = {
-        {"<a><b/><c x='>'><d></d></c></a>", 3},
-        {"<?xml version='1.0'?><!-- <x><y> --><a/>", 2}, // a comment may count, never hide
-        {"<a></a><b></b>", 1},
-        {"</a></a><b>", 1},
-        {"<a x=\"unterminated", 1},
-        {"", 0},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(XmlNestingDepth(c.text, 100), c.depth) << c.text;
-    }
-    EXPECT_EQ(XmlNestingDepth("<a><a><a><a><a>", 2), 3u); // stops counting past the limit
-}
-
 TEST(XmlText, LineEndsBecomeLineFeeds) {
     EXPECT_EQ(NormaliseLineEnds("a\r\nb\rc\n\r\r\n"), "a\nb\nc\n\n\n");
 }
@@ -71,16 +52,6 @@ TEST(XmlDocument, PrintsInTheFileFormWhereTinyXmlWouldNot) {
                                 "<Root Name=\"&#xB7;&#xAD;\">\r\n"
                                 "    <child f=\"0.600000\" i=\"-12\" />\r\n"
                                 "</Root>\r\n");
-
-    // TinyXML's own printer, for comparison: LF line ends, raw bytes above 126 and a
-    // double as "%g". This is why the document prints itself.
-    TiXmlDocument tiny;
-    tiny.Parse("<Root/>", nullptr, TIXML_ENCODING_LEGACY);
-    tiny.FirstChildElement("Root")->SetAttribute("Name", "\xB7\xAD");
-    tiny.FirstChildElement("Root")->SetDoubleAttribute("f", 0.6);
-    TiXmlPrinter printer;
-    tiny.Accept(&printer);
-    EXPECT_EQ(std::string(printer.CStr()), "<Root Name=\"\xB7\xAD\" f=\"0.6\" />\n");
 }
 
 TEST(XmlDocument, RefusesBrokenAndTooDeepDocumentsWhole) {
