@@ -155,8 +155,17 @@ void ColumnTentStrip(const unsigned char* top, int srcStep, unsigned char* dst, 
         const unsigned char* ra = row(y + tent.a);
         const unsigned char* rb = row(y + tent.b);
         const unsigned char* rn = row(y + n + 1);
+        // The next row's two cold streams, the source row entering the window and the
+        // destination row, are fetched one row ahead: each strip row is only a few cache
+        // lines long, too short for the hardware to learn the stream in time.
+        const unsigned char* nextEntering = y + 3 < height ? row(y + n + 2) : rn;
+        const unsigned char* nextOut = y + 1 < height ? out + dstStep : out;
         int i = 0;
         for (; i < vectorLanes; i += 32) {
+            if ((i & 63) == 0) { // once a cache line
+                _mm_prefetch(reinterpret_cast<const char*>(nextEntering + i), _MM_HINT_T0);
+                _mm_prefetch(reinterpret_cast<const char*>(nextOut + i), _MM_HINT_T0);
+            }
             __m256 tv[4];
             __m256i q[4];
             for (int k = 0; k < 4; ++k) {

@@ -151,8 +151,15 @@ VELTRANE_AVX512 void ColumnTentStrip(const unsigned char* top, int srcStep, unsi
         const unsigned char* ra = row(y + tent.a);
         const unsigned char* rb = row(y + tent.b);
         const unsigned char* rn = row(y + n + 1);
+        // The next row's two cold streams, the source row entering the window and the
+        // destination row, are fetched one row ahead: each strip row is only a few cache
+        // lines long, too short for the hardware to learn the stream in time.
+        const unsigned char* nextEntering = y + 3 < height ? row(y + n + 2) : rn;
+        const unsigned char* nextOut = y + 1 < height ? out + dstStep : out;
         int i = 0;
         for (; i < vectorLanes; i += 64) {
+            _mm_prefetch(reinterpret_cast<const char*>(nextEntering + i), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(nextOut + i), _MM_HINT_T0);
             __m512 tv[4];
             __m512i q[4];
             for (int k = 0; k < 4; ++k) {
@@ -216,22 +223,44 @@ struct RowState {
     __m128i d;
 };
 
-// T(0) = B(0) + ... + B(a - 1) and D(0) = B(a) - B(0), stepping B along the row.
-VELTRANE_AVX512 RowState StartRow(const unsigned char* in, int width, TentShape tent) {
-    __m128i b = _mm_setzero_si128();
-    for (int j = 0; j < tent.b; ++j) {
-        b = _mm_add_epi32(b, PixelLanes(in + intptr_t(j) * 4));
+// The four 128-bit lanes of v added together.
+VELTRANE_AVX512 inline __m128i SumLanes(__m512i v) {
+    const __m256i half =
+        _mm256_add_epi32(_mm512_castsi512_si256(v), _mm512_extracti64x4_epi64(v, 1));
+    return _mm_add_epi32(_mm256_castsi256_si128(half), _mm256_extracti128_si256(half, 1));
+}
+
+// The running sums at the start of a row, four pixels a step: T(0) = sum of w(j) x(j) over the n
+// taps, w(j) = min(j + 1, a, b, n - j), and, since a <= b and a + b - 1 = n,
+//   D(0) = B(a) - B(0) = x(b) + ... + x(n) - x(0) - ... - x(a - 1).
+// The integers stepping B along the row gives, summed in lanes that do not wait on each
+// other.
+VELTRANE_AVX512 RowState StartRow(const unsigned char* in, int width, int n, TentShape tent) {
+    // Pixel j of the step starting at j0 = 0 sits in 128-bit lane j.
+    const __m512i laneIndex = _mm512_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3);
+    const __m512i a = _mm512_set1_epi32(tent.a);
+    const __m512i b = _mm512_set1_epi32(tent.b);
+    const __m512i nv = _mm512_set1_epi32(n);
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i one = _mm512_set1_epi32(1);
+    // D reads x(n) too, one past the taps, but only when there is a second output.
+    const int pixels = width > 1 ? n + 1 : n;
+    __m512i t = zero;
+    __m512i d = zero;
+    for (int j0 = 0; j0 < pixels; j0 += 4) {
+        const int count = std::min(4, pixels - j0);
+        const __mmask16 present = __mmask16((1u << (4 * count)) - 1);
+        const __m512i x =
+            _mm512_cvtepu8_epi32(_mm_maskz_loadu_epi8(present, in + intptr_t(j0) * 4));
+        const __m512i j = _mm512_add_epi32(laneIndex, _mm512_set1_epi32(j0));
+        const __m512i w =
+            _mm512_max_epi32(zero, _mm512_min_epi32(_mm512_min_epi32(_mm512_add_epi32(j, one), a),
+                                                    _mm512_min_epi32(b, _mm512_sub_epi32(nv, j))));
+        t = _mm512_add_epi32(t, _mm512_mullo_epi32(x, w));
+        d = _mm512_mask_add_epi32(d, _mm512_cmpge_epi32_mask(j, b), d, x);
+        d = _mm512_mask_sub_epi32(d, _mm512_cmplt_epi32_mask(j, a), d, x);
     }
-    const __m128i b0 = b;
-    __m128i t = _mm_setzero_si128();
-    for (int k = 0; k < tent.a; ++k) {
-        t = _mm_add_epi32(t, b);
-        if (k + 1 < tent.a || width > 1) {
-            b = _mm_add_epi32(b, _mm_sub_epi32(PixelLanes(in + intptr_t(k + tent.b) * 4),
-                                               PixelLanes(in + intptr_t(k) * 4)));
-        }
-    }
-    return RowState{t, width > 1 ? _mm_sub_epi32(b, b0) : _mm_setzero_si128()};
+    return RowState{SumLanes(t), width > 1 ? SumLanes(d) : _mm_setzero_si128()};
 }
 
 // Outputs `from` .. width - 1 of one row, one pixel at a time.
@@ -274,7 +303,7 @@ VELTRANE_AVX512 void RowTentFour(const unsigned char* const in[4], unsigned char
                                  int width, int n, TentShape tent, const Divider& divide) {
     RowState s[4];
     for (int k = 0; k < 4; ++k) {
-        s[k] = StartRow(in[k], width, tent);
+        s[k] = StartRow(in[k], width, n, tent);
     }
     const __m128i t0[4] = {s[0].t, s[1].t, s[2].t, s[3].t};
     const __m128i d0[4] = {s[0].d, s[1].d, s[2].d, s[3].d};
@@ -291,6 +320,13 @@ VELTRANE_AVX512 void RowTentFour(const unsigned char* const in[4], unsigned char
     // Four outputs per row and step while all four following second differences are needed.
     for (; i + 6 <= width; i += 4) {
         const intptr_t o = intptr_t(i) * 4;
+        if ((i & 15) == 0 && i + 256 < width) {
+            // The destination rows a little ahead, once a cache line: their alpha is read
+            // back, and four streams at once are more than the hardware follows in time.
+            for (int k = 0; k < 4; ++k) {
+                _mm_prefetch(reinterpret_cast<const char*>(out[k] + o + 1024), _MM_HINT_T0);
+            }
+        }
         const __m512i v0 = LoadFour(in, o);
         const __m512i va = LoadFour(in, o + a4);
         const __m512i vb = LoadFour(in, o + b4);
@@ -343,13 +379,24 @@ VELTRANE_AVX512 void RowTent(const unsigned char* src, int srcStep, unsigned cha
     const auto in = [&](int y) { return src + intptr_t(y) * srcStep - intptr_t(anchor) * 4; };
     const auto out = [&](int y) { return dst + intptr_t(y) * dstStep; };
     int y = 0;
+    // Bytes each row's running sums start from: the taps and, for a second output, the
+    // pixel past them (the row's reach).
+    const intptr_t startBytes = intptr_t(roi.width > 1 ? n + 1 : n) * 4;
     for (; y + 4 <= roi.height; y += 4) {
+        // The starts of the next four rows, which no stream has reached yet, are brought
+        // into the second-level cache while these four rows run.
+        for (int k = 4; k < 8 && y + k < roi.height; ++k) {
+            for (intptr_t o = 0; o < startBytes; o += 64) {
+                _mm_prefetch(reinterpret_cast<const char*>(in(y + k) + o), _MM_HINT_T1);
+            }
+        }
         const unsigned char* const rows[4] = {in(y), in(y + 1), in(y + 2), in(y + 3)};
         unsigned char* const outs[4] = {out(y), out(y + 1), out(y + 2), out(y + 3)};
         RowTentFour(rows, outs, roi.width, n, tent, divide);
     }
     for (; y < roi.height; ++y) {
-        FinishRow(in(y), out(y), 0, roi.width, n, tent, divide, StartRow(in(y), roi.width, tent));
+        FinishRow(in(y), out(y), 0, roi.width, n, tent, divide,
+                  StartRow(in(y), roi.width, n, tent));
     }
     _mm256_zeroupper();
 }
