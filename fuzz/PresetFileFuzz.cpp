@@ -2,6 +2,11 @@
 // it untouched when it fails, fill at most 100 entries and end every name inside its field.
 // A record read is written back and read again: the names and entry types must survive
 // byte for byte (the values are written as decimal text and need not).
+//
+// Our own XML reader, which the Windows build reads preset files with, is held to TinyXML
+// on the same input: where ours accepts, TinyXML makes the same tree and both print the
+// same bytes, and what ours prints it reads back. The input also chooses a well-formed
+// document (XmlDocumentMaker.h), which ours must accept and agree on in the same way.
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,7 +14,12 @@
 #include <string>
 
 #include "FuzzFrame.h"
+#include "FuzzInput.h"
+#include "XmlDocumentMaker.h"
 #include "presets/PresetFile.h"
+#include "presets/TinyXmlAgreement.h"
+#include "presets/XmlDocument.h"
+#include "presets/XmlTree.h"
 
 namespace {
 
@@ -27,9 +37,56 @@ const std::string& ScratchPath() {
     return path;
 }
 
+// Whether a text of the tree has a blank at an end or two in a row. Text is printed as it
+// stands, so such a text (only references bring those blanks in) is trimmed and joined when
+// read again.
+bool HasLooseBlanks(const veltrane::XmlTree& tree) {
+    for (const veltrane::XmlNode* node = tree.document().firstChild(); node != nullptr;) {
+        const std::string& text = node->text();
+        if (node->kind() == veltrane::XmlNodeKind::Text &&
+            (text.front() == ' ' || text.back() == ' ' || text.find("  ") != std::string::npos)) {
+            return true;
+        }
+        if (node->firstChild() != nullptr) {
+            node = node->firstChild();
+            continue;
+        }
+        while (node != nullptr && node->next() == nullptr) {
+            node = node->parent();
+        }
+        node = node != nullptr ? node->next() : nullptr;
+    }
+    return false;
+}
+
+// Prints which check failed and the two readings, then stops.
+void CheckAgreement(const std::string& text, bool mustAccept) {
+    const veltrane::test::XmlReadings readings = veltrane::test::ReadBoth(text);
+    const std::string disagreement = veltrane::test::Disagreement(readings);
+    if (!disagreement.empty() || (mustAccept && !readings.ours)) {
+        std::fprintf(stderr, "text:\n%s\n%s%s\n", text.c_str(), disagreement.c_str(),
+                     readings.error.c_str());
+        Check(false, mustAccept && !readings.ours ? "our reader refuses a well-formed document"
+                                                  : "our reader and TinyXML disagree");
+    }
+    if (readings.ours) {
+        veltrane::XmlTree first;
+        first.Parse(text.c_str(), veltrane::XmlDocument::kMaxDepth);
+        veltrane::XmlTree again;
+        Check(again.Parse(readings.oursPrint, veltrane::XmlDocument::kMaxDepth),
+              "what our reader prints does not read back");
+        Check(again.Print() == readings.oursPrint || HasLooseBlanks(first),
+              "what our reader prints does not read back as itself");
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    CheckAgreement(std::string(reinterpret_cast<const char*>(data), size), false);
+    veltrane::fuzz::FuzzInput input(data, size);
+    CheckAgreement(veltrane::fuzz::MakeXmlDocument(input), true);
+
     const veltrane::PresetFile file;
     // A host's record: names of its own (a name absent from the file stays), the rest of
     // the bytes a pattern that shows what the read touched.

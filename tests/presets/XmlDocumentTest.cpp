@@ -63,8 +63,14 @@ TEST(XmlDocument, RefusesBrokenAndTooDeepDocumentsWhole) {
     for (size_t i = 0; i <= XmlDocument::kMaxDepth; ++i) {
         deepClosed += "</a>";
     }
-    for (const std::string& text :
-         {std::string("<a><b></a>"), std::string("<a>"), deep, deepClosed, std::string("")}) {
+    // An end tag inside a comment hides no level: half a million of them once took the
+    // Linux build's recursive parser past its stack.
+    std::string hidden;
+    for (int i = 0; i < 500000; ++i) {
+        hidden += "<a><!--</a>-->";
+    }
+    for (const std::string& text : {std::string("<a><b></a>"), std::string("<a>"), deep, deepClosed,
+                                    std::string(""), hidden}) {
         XmlDocument document;
         EXPECT_FALSE(document.Parse(text.c_str())) << text.substr(0, 20);
         EXPECT_FALSE(document.FirstChildElement("a")) << text.substr(0, 20);
