@@ -22,24 +22,18 @@ constexpr int kLeft = 3;
 constexpr int kTop = 4;
 constexpr int kBottom = 5;
 
-Matrix4 Translation(double x, double y, double z) {
-    Matrix4 m;
-    m.SetTranslation(x, y, z);
-    return m;
-}
-
 // Turn by `angle` about the line parallel to the y axis through (x, *, 0).
 Matrix4 HingeY(double x, double angle) {
-    Matrix4 turn;
-    turn.SetRotationY(angle);
-    return Translation(-x, 0.0, 0.0).PreMultiply(turn).PreMultiply(Translation(x, 0.0, 0.0));
+    return Matrix4::Translation(-x, 0.0, 0.0)
+        .PreMultiply(Matrix4::RotationY(angle))
+        .PreMultiply(Matrix4::Translation(x, 0.0, 0.0));
 }
 
 // Turn by `angle` about the line parallel to the x axis through (*, y, z).
 Matrix4 HingeX(double y, double z, double angle) {
-    Matrix4 turn;
-    turn.SetRotationX(angle);
-    return Translation(0.0, -y, -z).PreMultiply(turn).PreMultiply(Translation(0.0, y, z));
+    return Matrix4::Translation(0.0, -y, -z)
+        .PreMultiply(Matrix4::RotationX(angle))
+        .PreMultiply(Matrix4::Translation(0.0, y, z));
 }
 
 // How far the box has folded at eased progress `eased`: 0 before the fold window of width
@@ -125,8 +119,8 @@ Matrix4 D3DBoxInversion::CameraSwayFold(double t, double b, double x, double y, 
     turnY.SetRotationY(a);
     turnX.SetRotationX(r);
     turnZ.SetRotationZ(a);
-    const Matrix4 sway = Translation(0.0, -double(0.6f) * b * s, -10.0 * b * s);
-    const Matrix4 backOff = Translation(0.0, 0.0, -2.0 * aspect * std::sin(kPi * t / 2.0));
+    const Matrix4 sway = Matrix4::Translation(0.0, -double(0.6f) * b * s, -10.0 * b * s);
+    const Matrix4 backOff = Matrix4::Translation(0.0, 0.0, -2.0 * aspect * std::sin(kPi * t / 2.0));
     return turnZ.PreMultiply(turnX).PreMultiply(turnY).PreMultiply(sway).PreMultiply(backOff);
 }
 

@@ -25,18 +25,6 @@ constexpr double kPushPerTile = 15.0;
 // Without the turn option the board rolls by half its tilt angle.
 constexpr double kRollScale = 0.5;
 
-Matrix4 Translation(double x, double y, double z) {
-    Matrix4 m;
-    m.SetTranslation(x, y, z);
-    return m;
-}
-
-Matrix4 Rotation(void (Matrix4::*set)(double), double angle) {
-    Matrix4 m;
-    (m.*set)(angle);
-    return m;
-}
-
 // The tile's centre: tiles are two units wide and the board spans -n..n on both axes.
 Vector3D TileCentre(const D3DChessBoard::Tile& tile, int32_t tiles) {
     return Vector3D{2.0 * tile.column - tiles + 1.0, tiles - 2.0 * tile.row - 1.0, 0.0};
@@ -93,7 +81,7 @@ bool D3DChessBoard::DrawFrame(FrameContext& frame) {
     const Vector3D e = TileCentre(last, tiles);
 
     QuadMesh board = BuildBoard(tiles, &frame.views.a, &frame.views.b);
-    board.Transform(Translation(-s.x, -s.y, 0.0)); // the start tile on the screen
+    board.Transform(Matrix4::Translation(-s.x, -s.y, 0.0)); // the start tile on the screen
     frame.renderer.SetWorldMatrix(CameraPath(frame.t, depth, tiles, tiltX, tiltY, s.x - e.x,
                                              s.y - e.y, 0.0, kRollScale, s.x, s.y, turn));
     frame.renderer.DrawMesh(&board, kFaceWarpMode);
@@ -131,13 +119,13 @@ Matrix4 D3DChessBoard::CameraPath(double t, double depth, int tiles, double tilt
     const double roll = turn ? 2.0 * sense * v * kPi : 2.0 * sense * q * rollScale;
 
     // Built in the order the point meets the factors: the pivot first, its undoing last.
-    return Translation(pivotX, pivotY, 0.0)
-        .PreMultiply(Rotation(&Matrix4::SetRotationZ, roll))
-        .PreMultiply(Rotation(&Matrix4::SetRotationX, (2.0 * tiltY - 1.0) * q))
-        .PreMultiply(Rotation(&Matrix4::SetRotationY, (2.0 * tiltX - 1.0) * q))
-        .PreMultiply(Translation(0.0, 0.0, -kPushPerTile * depth * u * tiles * 0.5))
-        .PreMultiply(Translation(v * pathX, v * pathY, v * pathZ))
-        .PreMultiply(Translation(-pivotX, -pivotY, 0.0));
+    return Matrix4::Translation(pivotX, pivotY, 0.0)
+        .PreMultiply(Matrix4::RotationZ(roll))
+        .PreMultiply(Matrix4::RotationX((2.0 * tiltY - 1.0) * q))
+        .PreMultiply(Matrix4::RotationY((2.0 * tiltX - 1.0) * q))
+        .PreMultiply(Matrix4::Translation(0.0, 0.0, -kPushPerTile * depth * u * tiles * 0.5))
+        .PreMultiply(Matrix4::Translation(v * pathX, v * pathY, v * pathZ))
+        .PreMultiply(Matrix4::Translation(-pivotX, -pivotY, 0.0));
 }
 
 } // namespace veltrane

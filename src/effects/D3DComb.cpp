@@ -15,12 +15,6 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-Matrix4 Translation(double x, double y, double z) {
-    Matrix4 m;
-    m.SetTranslation(x, y, z);
-    return m;
-}
-
 Matrix4 UniformScale(double s) {
     Matrix4 m;
     m.SetIdentity();
@@ -120,24 +114,19 @@ void D3DComb::AnimateTooth(QuadFace* tooth, int index, int count, double t, bool
     const double slide = (odd ? -1.0 : 1.0) * phase.fly * flyDistance;
     const double scale = 1.0 - phase.fly * phase.fly * phase.fly;
 
-    Matrix4 turn;
-    if (aboutY) {
-        turn.SetRotationY(angle);
-    } else {
-        turn.SetRotationX(angle);
-    }
+    const Matrix4 turn = aboutY ? Matrix4::RotationY(angle) : Matrix4::RotationX(angle);
     // Shrink about the tooth's own centre, slide along its length, then turn about the
     // screen's centre line.
-    Matrix4 m =
-        Translation(-c.x, -c.y, -c.z)
-            .PreMultiply(UniformScale(scale))
-            .PreMultiply(Translation(c.x, c.y, c.z))
-            .PreMultiply(aboutY ? Translation(slide, 0.0, 0.0) : Translation(0.0, slide, 0.0))
-            .PreMultiply(turn);
+    Matrix4 m = Matrix4::Translation(-c.x, -c.y, -c.z)
+                    .PreMultiply(UniformScale(scale))
+                    .PreMultiply(Matrix4::Translation(c.x, c.y, c.z))
+                    .PreMultiply(aboutY ? Matrix4::Translation(slide, 0.0, 0.0)
+                                        : Matrix4::Translation(0.0, slide, 0.0))
+                    .PreMultiply(turn);
     if (stretch) {
         const double spread = std::sin(kPi * t);
-        m = m.PreMultiply(aboutY ? Translation(0.0, c.y * spread, 0.0)
-                                 : Translation(c.x * spread, 0.0, 0.0));
+        m = m.PreMultiply(aboutY ? Matrix4::Translation(0.0, c.y * spread, 0.0)
+                                 : Matrix4::Translation(c.x * spread, 0.0, 0.0));
     }
     tooth->Transform(m);
 }

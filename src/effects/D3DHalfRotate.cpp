@@ -25,12 +25,6 @@ constexpr double kPushAtMidTurn = 100.0;
 constexpr double kHalfWave = double(3.1415f);
 constexpr double kRadiusPerHeight = double(0.2f);
 
-Matrix4 Translation(double x, double y, double z) {
-    Matrix4 m;
-    m.SetTranslation(x, y, z);
-    return m;
-}
-
 // The half turn by theta about the hinge (x = hinge about y, or y = hinge about x, in the
 // screen plane), the push back, and the drift of -2 hinge V^2 that returns the turned
 // card onto the screen at V = 1: the half turn reflects it about the hinge.
@@ -53,7 +47,7 @@ Matrix4 CardMatrix(bool aboutY, double hinge, double theta, double v, double pus
     }
     return toHinge.PreMultiply(turn)
         .PreMultiply(fromHinge)
-        .PreMultiply(Translation(0.0, 0.0, -push))
+        .PreMultiply(Matrix4::Translation(0.0, 0.0, -push))
         .PreMultiply(drift);
 }
 

@@ -15,12 +15,6 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-Matrix4 Translation(double x, double y, double z) {
-    Matrix4 m;
-    m.SetTranslation(x, y, z);
-    return m;
-}
-
 // Box faces by their place in QuadMeshCreator's box order.
 constexpr std::size_t kFarFace = 2;
 
@@ -115,24 +109,20 @@ void D3DLayers::AnimateBox(QuadMesh* box, int index, int count, double t, bool a
     if (turnRight) {
         angle = -angle;
     }
-    Matrix4 turn;
-    if (aboutY) {
-        turn.SetRotationY(angle);
-    } else {
-        turn.SetRotationX(angle);
-    }
-    Matrix4 m =
-        Translation(-c.x, -c.y, -c.z).PreMultiply(turn).PreMultiply(Translation(c.x, c.y, c.z));
+    const Matrix4 turn = aboutY ? Matrix4::RotationY(angle) : Matrix4::RotationX(angle);
+    Matrix4 m = Matrix4::Translation(-c.x, -c.y, -c.z)
+                    .PreMultiply(turn)
+                    .PreMultiply(Matrix4::Translation(c.x, c.y, c.z));
     if (stretch) {
         const double spread = std::sin(kPi * t); // of the whole transition, not the box's run
-        m = m.PreMultiply(aboutY ? Translation(0.0, c.y * spread, 0.0)
-                                 : Translation(c.x * spread, 0.0, 0.0));
+        m = m.PreMultiply(aboutY ? Matrix4::Translation(0.0, c.y * spread, 0.0)
+                                 : Matrix4::Translation(c.x * spread, 0.0, 0.0));
     }
     if (wobble != 0.0) {
         // sin(2 base): towards the eye in the first half of the turn, away in the second,
         // back in place when the turn is over.
         const double amplitude = reversedHere ? -wobble : wobble;
-        m = m.PreMultiply(Translation(0.0, 0.0, std::sin(2.0 * base) * amplitude));
+        m = m.PreMultiply(Matrix4::Translation(0.0, 0.0, std::sin(2.0 * base) * amplitude));
     }
     box->Transform(m);
 }

@@ -17,12 +17,6 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-Matrix4 Translation(double x, double y, double z) {
-    Matrix4 m;
-    m.SetTranslation(x, y, z);
-    return m;
-}
-
 // The spiral walk's visited map, given back through the allocator it came from on every
 // way out.
 class ByteBlock {
@@ -159,7 +153,7 @@ Matrix4 CameraSwaySpiral(double t, double amount, double x, double y) {
     turnX.SetRotationX((2.0 * y - 1.0) * p);
     turnZ.SetRotationZ(double(0.2f) * (2.0 * x - 1.0) * p);
     return turnZ.PreMultiply(turnX).PreMultiply(turnY).PreMultiply(
-        Translation(0.0, 0.0, -10.0 * amount * s));
+        Matrix4::Translation(0.0, 0.0, -10.0 * amount * s));
 }
 
 Matrix4 D3DSpiralJelly::JellyFlip(QuadFace* face, int count, int index, double t, double overlap,
@@ -194,11 +188,11 @@ Matrix4 D3DSpiralJelly::JellyFlip(QuadFace* face, int count, int index, double t
     scale.SetIdentity();
     scale.m[0][0] = scale.m[1][1] = scale.m[2][2] = 1.0 - shrink;
 
-    const Matrix4 m = Translation(-c.x, -c.y, -c.z)
+    const Matrix4 m = Matrix4::Translation(-c.x, -c.y, -c.z)
                           .PreMultiply(scale)
                           .PreMultiply(tip)
-                          .PreMultiply(Translation(c.x, c.y, c.z))
-                          .PreMultiply(Translation(0.0, 0.0, -3.0 * (1.0 - local) * j));
+                          .PreMultiply(Matrix4::Translation(c.x, c.y, c.z))
+                          .PreMultiply(Matrix4::Translation(0.0, 0.0, -3.0 * (1.0 - local) * j));
     face->Transform(m);
     if (local > 0.125) {
         ShowBack(face);

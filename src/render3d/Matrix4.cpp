@@ -54,6 +54,30 @@ void Matrix4::SetRotationZ(double angle) {
     m[1][1] = c;
 }
 
+Matrix4 Matrix4::Translation(double x, double y, double z) {
+    Matrix4 out;
+    out.SetTranslation(x, y, z);
+    return out;
+}
+
+Matrix4 Matrix4::RotationX(double angle) {
+    Matrix4 out;
+    out.SetRotationX(angle);
+    return out;
+}
+
+Matrix4 Matrix4::RotationY(double angle) {
+    Matrix4 out;
+    out.SetRotationY(angle);
+    return out;
+}
+
+Matrix4 Matrix4::RotationZ(double angle) {
+    Matrix4 out;
+    out.SetRotationZ(angle);
+    return out;
+}
+
 void Matrix4::SetPerspective(double eyeDistance) {
     SetIdentity();
     // An eye at (almost) zero distance would divide by zero: keep the identity.

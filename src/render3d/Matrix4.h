@@ -25,6 +25,13 @@ struct Matrix4 {
     // 1e-6 (single precision) of zero gives the identity.
     void SetPerspective(double eyeDistance);
 
+    // The matrices the Set calls make, as values: a chain of moves and turns then reads
+    // as one expression.
+    static Matrix4 Translation(double x, double y, double z);
+    static Matrix4 RotationX(double angle);
+    static Matrix4 RotationY(double angle);
+    static Matrix4 RotationZ(double angle);
+
     // Transforms p as (x, y, z, 1) and divides by w unless w is 1 or |w| <= 1e-6, in which
     // case the point is returned undivided.
     Vector3D TransformPoint(Vector3D p) const;

@@ -16,12 +16,6 @@ void ExpectNear(Vector3D actual, Vector3D expected, double tolerance = kRounding
     EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
-Matrix4 Translation(double x, double y, double z) {
-    Matrix4 m;
-    m.SetTranslation(x, y, z);
-    return m;
-}
-
 TEST(Matrix4Test, IdentityAndTranslation) {
     Matrix4 m;
     m.SetTranslation(9.0, 9.0, 9.0);
@@ -31,7 +25,7 @@ TEST(Matrix4Test, IdentityAndTranslation) {
             EXPECT_EQ(m.m[r][c], r == c ? 1.0 : 0.0);
         }
     }
-    const Matrix4 t = Translation(1.0, -2.0, 3.0);
+    const Matrix4 t = Matrix4::Translation(1.0, -2.0, 3.0);
     EXPECT_EQ(t.m[0][3], 1.0);
     EXPECT_EQ(t.m[1][3], -2.0);
     EXPECT_EQ(t.m[2][3], 3.0);
@@ -72,6 +66,40 @@ TEST(Matrix4Test, RotationsTurnTheWayTheViewSpaceConventionSays) {
         Matrix4 m;
         (m.*c.set)(c.angle);
         ExpectNear(m.TransformPoint(c.in), c.out);
+    }
+}
+
+TEST(Matrix4Test, TheFactoriesMakeWhatTheSetCallsMakeOnAnyMatrix) {
+    struct Case {
+        const char* name;
+        void (Matrix4::*set)(double);
+        Matrix4 (*make)(double);
+    };
+    const Case cases[] = {{"X", &Matrix4::SetRotationX, &Matrix4::RotationX},
+                          {"Y", &Matrix4::SetRotationY, &Matrix4::RotationY},
+                          {"Z", &Matrix4::SetRotationZ, &Matrix4::RotationZ}};
+    for (const Case& c : cases) {
+        for (double angle : {0.0, 0.3, -2.0, kPi}) {
+            Matrix4 set;
+            set.SetTranslation(4.0, 5.0, 6.0); // a stale matrix the Set call starts over
+            (set.*c.set)(angle);
+            const Matrix4 made = c.make(angle);
+            for (int r = 0; r < 4; ++r) {
+                for (int k = 0; k < 4; ++k) {
+                    EXPECT_EQ(made.m[r][k], set.m[r][k]) << c.name << " " << angle;
+                }
+            }
+        }
+    }
+    const Matrix4 moved = Matrix4::Translation(1.0, -2.0, 3.0);
+    for (int r = 0; r < 4; ++r) {
+        for (int k = 0; k < 4; ++k) {
+            const double expected = k == 3 && r < 3 ? (r == 0   ? 1.0
+                                                       : r == 1 ? -2.0
+                                                                : 3.0)
+                                                    : (r == k ? 1.0 : 0.0);
+            EXPECT_EQ(moved.m[r][k], expected) << r << k;
+        }
     }
 }
 
@@ -167,9 +195,11 @@ TEST(Matrix4Test, ThePreMultipliedMatrixActsAfterTheReceiver) {
     Matrix4 turn;
     turn.SetRotationZ(kPi / 2);
     // Moved first, then turned.
-    ExpectNear(Translation(1.0, 0.0, 0.0).PreMultiply(turn).TransformPoint({}), {0.0, -1.0, 0.0});
+    ExpectNear(Matrix4::Translation(1.0, 0.0, 0.0).PreMultiply(turn).TransformPoint({}),
+               {0.0, -1.0, 0.0});
     // Turned first (the origin stays), then moved.
-    ExpectNear(turn.PreMultiply(Translation(1.0, 0.0, 0.0)).TransformPoint({}), {1.0, 0.0, 0.0});
+    ExpectNear(turn.PreMultiply(Matrix4::Translation(1.0, 0.0, 0.0)).TransformPoint({}),
+               {1.0, 0.0, 0.0});
 }
 
 TEST(Matrix4Test, TurningAboutACentreKeepsTheCentre) {
@@ -177,8 +207,9 @@ TEST(Matrix4Test, TurningAboutACentreKeepsTheCentre) {
     const Vector3D c{1.0, 2.0, -3.0};
     Matrix4 turn;
     turn.SetRotationY(kPi);
-    const Matrix4 aboutCentre =
-        Translation(-c.x, -c.y, -c.z).PreMultiply(turn).PreMultiply(Translation(c.x, c.y, c.z));
+    const Matrix4 aboutCentre = Matrix4::Translation(-c.x, -c.y, -c.z)
+                                    .PreMultiply(turn)
+                                    .PreMultiply(Matrix4::Translation(c.x, c.y, c.z));
     ExpectNear(aboutCentre.TransformPoint(c), c);
     // Half a turn about the vertical through c: x and z mirror about c.
     ExpectNear(aboutCentre.TransformPoint({2.0, 5.0, -3.0}), {0.0, 5.0, -3.0}, 1e-14);
@@ -189,7 +220,7 @@ TEST(Matrix4Test, PerspectiveAfterAWorldMove) {
     // A point moved 3 towards the viewer, then seen from 6: twice as far from the centre.
     Matrix4 view;
     view.SetPerspective(6.0);
-    const Matrix4 combined = Translation(0.0, 0.0, 3.0).PreMultiply(view);
+    const Matrix4 combined = Matrix4::Translation(0.0, 0.0, 3.0).PreMultiply(view);
     ExpectNear(combined.TransformPoint({0.5, -0.25, 0.0}), {1.0, -0.5, 6.0});
 }
 
