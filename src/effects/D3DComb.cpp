@@ -8,7 +8,6 @@
 #include "effects/SliderMapping.h"
 #include "render3d/Matrix4.h"
 #include "render3d/QuadMesh.h"
-#include "render3d/QuadMeshCreator.h"
 
 namespace veltrane {
 namespace {
@@ -79,10 +78,7 @@ bool D3DComb::DrawFrame(FrameContext& frame) {
     const FrameViews& views = frame.views;
     frame.glow.Apply(views.a, nullptr, frame.t, fog, glow, frame.allocator);
     const ImageBuffer* picture = frame.glow.First(&views.a);
-    const QuadMesh comb = QuadMeshCreator().CreateGrid(GridSpec{
-        .texWidth = views.d.width,
-        .texHeight = views.d.height,
-        .corners = frame.Corners(),
+    const QuadMesh comb = frame.ScreenGrid({
         .cols = horizontal ? 1 : teeth,
         .rows = horizontal ? teeth : 1,
         .front = picture,

@@ -5,7 +5,6 @@
 #include "effects/D3DJalousieParams.h"
 #include "effects/SliderMapping.h"
 #include "render3d/QuadMesh.h"
-#include "render3d/QuadMeshCreator.h"
 #include "render3d/TwistSystem.h"
 
 namespace veltrane {
@@ -39,10 +38,7 @@ bool D3DJalousie::DrawFrame(FrameContext& frame) {
     // turns first. A slat turns about its own long centre line, so seen from behind its
     // picture flips across that line (the corner order undoes it) and, once the grid's
     // whole-body mirroring is undone, its back rectangle is its own cell.
-    QuadMesh slatMesh = QuadMeshCreator().CreateGrid(GridSpec{
-        .texWidth = views.d.width,
-        .texHeight = views.d.height,
-        .corners = frame.Corners(),
+    QuadMesh slatMesh = frame.ScreenGrid({
         .cols = horizontal ? 1 : slats,
         .rows = horizontal ? slats : 1,
         .front = frame.glow.First(&views.a),

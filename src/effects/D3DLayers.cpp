@@ -64,10 +64,7 @@ bool D3DLayers::DrawFrame(FrameContext& frame) {
     frame.glow.Apply(views.a, &views.b, frame.t, fog, glow, frame.allocator);
     const ImageBuffer* leaving = frame.glow.First(&views.a);
     const ImageBuffer* arriving = frame.glow.Second(&views.b);
-    const QuadMesh grid = QuadMeshCreator().CreateGrid(GridSpec{
-        .texWidth = views.d.width,
-        .texHeight = views.d.height,
-        .corners = frame.Corners(),
+    const QuadMesh grid = frame.ScreenGrid({
         .cols = horizontal ? 1 : slices,
         .rows = horizontal ? slices : 1,
         .front = leaving,

@@ -6,7 +6,6 @@
 #include "effects/D3DMNJalousieParams.h"
 #include "effects/SliderMapping.h"
 #include "render3d/QuadMesh.h"
-#include "render3d/QuadMeshCreator.h"
 #include "render3d/TwistSystem.h"
 
 namespace veltrane {
@@ -33,10 +32,7 @@ bool D3DMNJalousie::DrawFrame(FrameContext& frame) {
     // The snake numbering makes each row's run start where the previous row's ended. A
     // tile turns about its own centre line, so once the grid's whole-body mirroring is
     // undone its back rectangle is its own cell.
-    QuadMesh tiles = QuadMeshCreator().CreateGrid(GridSpec{
-        .texWidth = views.d.width,
-        .texHeight = views.d.height,
-        .corners = frame.Corners(),
+    QuadMesh tiles = frame.ScreenGrid({
         .cols = columns,
         .rows = rows,
         .front = &views.a,

@@ -6,7 +6,6 @@
 
 #include "effects/D3DPageCurlParams.h"
 #include "render3d/QuadMesh.h"
-#include "render3d/QuadMeshCreator.h"
 
 namespace veltrane {
 namespace {
@@ -144,10 +143,7 @@ bool D3DPageCurl::DrawFrame(FrameContext& frame) {
 
     // Edges above 1 (and values past the list) use horizontal strips.
     const bool horizontal = edge > AttachedRight;
-    QuadMesh sheet = QuadMeshCreator().CreateGrid(GridSpec{
-        .texWidth = frame.views.d.width,
-        .texHeight = frame.views.d.height,
-        .corners = frame.Corners(),
+    QuadMesh sheet = frame.ScreenGrid({
         .cols = horizontal ? 1 : kStrips,
         .rows = horizontal ? kStrips : 1,
         .front = page,

@@ -6,7 +6,6 @@
 #include "effects/D3DRingsParams.h"
 #include "effects/SliderMapping.h"
 #include "render3d/QuadMesh.h"
-#include "render3d/QuadMeshCreator.h"
 #include "render3d/RingSystem.h"
 
 namespace veltrane {
@@ -34,10 +33,7 @@ bool D3DRings::DrawFrame(FrameContext& frame) {
     // centre line ends where its mirror cells began, and shows that part of the new
     // picture there.
     const int32_t side = 2 * rings - 1;
-    QuadMesh cells = QuadMeshCreator().CreateGrid(GridSpec{
-        .texWidth = views.d.width,
-        .texHeight = views.d.height,
-        .corners = frame.Corners(),
+    QuadMesh cells = frame.ScreenGrid({
         .cols = side,
         .rows = side,
         .front = &views.a,

@@ -10,7 +10,6 @@
 #include "effects/SliderMapping.h"
 #include "imaging/MemoryAllocator.h"
 #include "render3d/QuadMesh.h"
-#include "render3d/QuadMeshCreator.h"
 
 namespace veltrane {
 namespace {
@@ -77,10 +76,7 @@ bool D3DSpiralJelly::DrawFrame(FrameContext& frame) {
     frame.DrawBackground();
 
     const FrameViews& views = frame.views;
-    const QuadMesh grid = QuadMeshCreator().CreateGrid(GridSpec{
-        .texWidth = views.d.width,
-        .texHeight = views.d.height,
-        .corners = frame.Corners(),
+    const QuadMesh grid = frame.ScreenGrid({
         .cols = cols,
         .rows = rows,
         .front = &views.a,

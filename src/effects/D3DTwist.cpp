@@ -7,7 +7,6 @@
 #include "effects/D3DTwistParams.h"
 #include "effects/SliderMapping.h"
 #include "render3d/QuadMesh.h"
-#include "render3d/QuadMeshCreator.h"
 #include "render3d/TwistSystem.h"
 
 namespace veltrane {
@@ -72,10 +71,7 @@ bool D3DTwist::DrawFrame(FrameContext& frame) {
 
     // The back rectangles stay as the grid mirrors them: with the screen-plane turn a
     // strip ends where its mirror partner began, and shows that part of the new picture.
-    QuadMesh stripMesh = QuadMeshCreator().CreateGrid(GridSpec{
-        .texWidth = views.d.width,
-        .texHeight = views.d.height,
-        .corners = frame.Corners(),
+    QuadMesh stripMesh = frame.ScreenGrid({
         .cols = verticalStrips ? strips : 1,
         .rows = verticalStrips ? 1 : strips,
         .front = frame.glow.First(&views.a),

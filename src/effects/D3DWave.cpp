@@ -5,7 +5,6 @@
 #include "effects/D3DWaveParams.h"
 #include "render3d/MathUtil.h"
 #include "render3d/QuadMesh.h"
-#include "render3d/QuadMeshCreator.h"
 
 namespace veltrane {
 namespace {
@@ -33,10 +32,7 @@ bool D3DWave::DrawFrame(FrameContext& frame) {
     frame.DrawBackground();
 
     const FrameViews& views = frame.views;
-    QuadMesh carpet = QuadMeshCreator().CreateGrid(GridSpec{
-        .texWidth = views.d.width,
-        .texHeight = views.d.height,
-        .corners = frame.Corners(),
+    QuadMesh carpet = frame.ScreenGrid({
         .cols = 1,
         .rows = kStrips,
         .front = &views.a,

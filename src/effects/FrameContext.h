@@ -12,6 +12,8 @@
 #include "effects/EffectDescription.h"
 #include "imaging/ImageBuffer.h"
 #include "render3d/LinearLight.h"
+#include "render3d/QuadMesh.h"
+#include "render3d/QuadMeshCreator.h"
 #include "render3d/QuadRenderer.h"
 #include "render3d/Vector3D.h"
 #include "veltrane/FrameRecords.h"
@@ -79,6 +81,11 @@ public:
     // bottom-left at z 0, with x spanning the target's aspect; all at the origin when the
     // renderer has no target with pixels.
     std::array<Vector3D, 4> Corners() const;
+
+    // The grid `spec` cuts, laid over the screen rectangle (Corners()) with the texture
+    // size of the destination frame, whatever `spec` held there: the caller names only
+    // the cuts, the pictures, the back mirror and the order.
+    QuadMesh ScreenGrid(GridSpec spec) const;
 
     QuadRenderer& renderer;
     const EffectDescription& description;

@@ -8,11 +8,14 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <optional>
 
 #include "effects/ParamNames.h"
 #include "effects/TransitionEffect.h"
+#include "imaging/ImageBuffer.h"
 #include "render3d/LinearLight.h"
 #include "render3d/PREffect.h"
+#include "render3d/QuadMeshCreator.h"
 #include "support/TestFrame.h"
 #include "support/TestHost.h"
 
@@ -81,6 +84,10 @@ public:
         }
         edge = false;
         frame.DrawBackground();
+        if (gridSpec) {
+            corners = frame.Corners();
+            grid = frame.ScreenGrid(*gridSpec);
+        }
         if (throwAfterPost) {
             frame.AddPostEffect(std::make_unique<CountedPost>(&postsDeleted));
             throw std::bad_alloc();
@@ -95,6 +102,9 @@ public:
     bool edge = false;
     bool throwAfterPost = false;
     int postsDeleted = 0;
+    std::optional<GridSpec> gridSpec; // a grid to build over the screen, when set
+    std::array<Vector3D, 4> corners{};
+    QuadMesh grid;
 };
 
 class FrameContextTest : public ::testing::Test {
@@ -221,6 +231,57 @@ TEST_F(FrameContextTest, EveryWayOutEmptiesTheRendererAndUnbindsTheAllocator) {
         EXPECT_EQ(effect.postsDeleted, throws ? 1 : 0);
         EXPECT_EQ(host.memory().LiveBlocks(), 0);
     }
+}
+
+TEST_F(FrameContextTest, ScreenGridLiesOnTheScreenWithTheDestinationsTextureSize) {
+    // The caller's texture size and corners are replaced by the 8 x 6 destination's and
+    // the screen rectangle: with the 1 x 1 pictures named here the grid would be empty.
+    ProbeEffect effect(kCopiesAtZero);
+    const ImageBuffer picture;
+    effect.gridSpec = GridSpec{.texWidth = 1,
+                               .texHeight = 1,
+                               .cols = 3,
+                               .rows = 2,
+                               .front = &picture,
+                               .backMirror = MirrorTopBottom,
+                               .order = GridOrder::Serpentine};
+    ASSERT_TRUE(Render(effect, 0.5));
+    const std::array<Vector3D, 4>& screen = effect.corners;
+    ASSERT_GT(screen[1].x, 0.0);
+    GridSpec byHand = *effect.gridSpec;
+    byHand.texWidth = 8;
+    byHand.texHeight = 6;
+    byHand.corners = screen;
+    const QuadMesh expected = QuadMeshCreator().CreateGrid(byHand);
+    ASSERT_EQ(effect.grid.faces.size(), 6u);
+    ASSERT_EQ(expected.faces.size(), 6u);
+    for (std::size_t f = 0; f < 6; ++f) {
+        const QuadFace& got = effect.grid.faces[f];
+        const QuadFace& want = expected.faces[f];
+        for (std::size_t k = 0; k < 4; ++k) {
+            EXPECT_EQ(got.corners[k].x, want.corners[k].x) << f << " corner " << k;
+            EXPECT_EQ(got.corners[k].y, want.corners[k].y) << f << " corner " << k;
+            EXPECT_EQ(got.corners[k].z, want.corners[k].z) << f << " corner " << k;
+        }
+        EXPECT_EQ(got.frontRect.left, want.frontRect.left) << f;
+        EXPECT_EQ(got.frontRect.right, want.frontRect.right) << f;
+        EXPECT_EQ(got.frontRect.top, want.frontRect.top) << f;
+        EXPECT_EQ(got.frontRect.bottom, want.frontRect.bottom) << f;
+        EXPECT_EQ(got.backRect.left, want.backRect.left) << f;
+        EXPECT_EQ(got.backRect.right, want.backRect.right) << f;
+        EXPECT_EQ(got.backRect.top, want.backRect.top) << f;
+        EXPECT_EQ(got.backRect.bottom, want.backRect.bottom) << f;
+        EXPECT_EQ(got.frontImage, &picture) << f;
+        EXPECT_EQ(got.backMirror, MirrorTopBottom) << f;
+    }
+    // The grid's outer corners are the screen's: the first face starts at its top-left
+    // and, the rows running in serpentine order, the last face ends at its bottom-left.
+    EXPECT_EQ(effect.grid.faces[0].corners[0].x, screen[0].x);
+    EXPECT_EQ(effect.grid.faces[0].corners[0].y, screen[0].y);
+    EXPECT_EQ(effect.grid.faces[5].corners[3].x, screen[3].x);
+    EXPECT_EQ(effect.grid.faces[5].corners[3].y, screen[3].y);
+    EXPECT_EQ(effect.grid.faces[2].frontRect.right, 1.0);
+    EXPECT_EQ(effect.grid.faces[5].frontRect.bottom, 1.0);
 }
 
 TEST_F(FrameContextTest, EachParameterTheContextReadsIsReadOnceByItsType) {
