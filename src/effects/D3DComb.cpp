@@ -1,10 +1,10 @@
 #include "effects/D3DComb.h"
 
-#include <cmath>
 #include <vector>
 
 #include "effects/D3DCombParams.h"
 #include "effects/DepthPush.h"
+#include "effects/SliceStretch.h"
 #include "effects/SliderMapping.h"
 #include "render3d/Matrix4.h"
 #include "render3d/QuadMesh.h"
@@ -120,9 +120,7 @@ void D3DComb::AnimateTooth(QuadFace* tooth, int index, int count, double t, bool
                                         : Matrix4::Translation(0.0, slide, 0.0))
                     .PreMultiply(turn);
     if (stretch) {
-        const double spread = std::sin(kPi * t);
-        m = m.PreMultiply(aboutY ? Matrix4::Translation(0.0, c.y * spread, 0.0)
-                                 : Matrix4::Translation(c.x * spread, 0.0, 0.0));
+        m = m.PreMultiply(SliceStretch(c, t, aboutY));
     }
     tooth->Transform(m);
 }

@@ -5,6 +5,7 @@
 
 #include "effects/D3DLayersParams.h"
 #include "effects/DepthPush.h"
+#include "effects/SliceStretch.h"
 #include "effects/SliderMapping.h"
 #include "render3d/Matrix4.h"
 #include "render3d/QuadMeshCreator.h"
@@ -111,9 +112,7 @@ void D3DLayers::AnimateBox(QuadMesh* box, int index, int count, double t, bool a
                     .PreMultiply(turn)
                     .PreMultiply(Matrix4::Translation(c.x, c.y, c.z));
     if (stretch) {
-        const double spread = std::sin(kPi * t); // of the whole transition, not the box's run
-        m = m.PreMultiply(aboutY ? Matrix4::Translation(0.0, c.y * spread, 0.0)
-                                 : Matrix4::Translation(c.x * spread, 0.0, 0.0));
+        m = m.PreMultiply(SliceStretch(c, t, aboutY)); // of the whole transition, not the box's run
     }
     if (wobble != 0.0) {
         // sin(2 base): towards the eye in the first half of the turn, away in the second,
