@@ -9,10 +9,8 @@
 
 #include "effects/D3DBoxInversion.h"
 #include "effects/D3DBoxInversionParams.h"
+#include "effects/EffectRenderFixture.h"
 #include "render3d/QuadMeshCreator.h"
-#include "support/EffectParams.h"
-#include "support/TestFrame.h"
-#include "support/TestHost.h"
 
 namespace veltrane {
 namespace {
@@ -195,27 +193,7 @@ TEST(D3DBoxInversionTest, CameraSwaysMostHalfwayAndEndsOneBoxDepthBack) {
 
 using Param = D3DBoxInversionParam;
 
-class D3DBoxInversionRenderTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        outgoing.FillPattern(1);
-        incoming.FillPattern(2);
-        test::SetDefaults(host, &effect);
-    }
-
-    test::TestFrame Render(double progress) {
-        test::TestFrame destination(64, 48);
-        RenderInfo info{0, 0, progress};
-        EXPECT_TRUE(
-            effect.Render(&host, outgoing.desc(), incoming.desc(), destination.desc(), &info));
-        return destination;
-    }
-
-    D3DBoxInversion effect;
-    test::TestHost host;
-    test::TestFrame outgoing{64, 48};
-    test::TestFrame incoming{64, 48};
-};
+using D3DBoxInversionRenderTest = test::EffectRenderFixture<D3DBoxInversion>;
 
 TEST_F(D3DBoxInversionRenderTest, HalfwayTheNetShowsACrossOverTheTransparentBackground) {
     // Depth raw 1 (sway 1.6), no turn: at t = 0.5 the flat net lies 10 * 1.6 + 2 sin(pi/4)
@@ -324,16 +302,12 @@ TEST_F(D3DBoxInversionRenderTest, LeftAndRightPresetsAreMirrorImages) {
 }
 
 TEST_F(D3DBoxInversionRenderTest, ReadsEachParameterOnceByItsType) {
-    Render(0.3);
-    const std::vector<std::pair<int, ParamType>> expected = {{Param::Reverse, ParamType::Bool},
-                                                             {Param::Background, ParamType::Choice},
-                                                             {Param::Rate, ParamType::Float},
-                                                             {Param::Tilt, ParamType::Point},
-                                                             {Param::Depth, ParamType::Float}};
-    EXPECT_EQ(host.reads(), expected);
-    EXPECT_EQ(host.typeMismatches(), 0);
+    ExpectReads(0.3, {{Param::Reverse, ParamType::Bool},
+                      {Param::Background, ParamType::Choice},
+                      {Param::Rate, ParamType::Float},
+                      {Param::Tilt, ParamType::Point},
+                      {Param::Depth, ParamType::Float}});
     EXPECT_TRUE(effect.renderer.lights.empty());
-    EXPECT_EQ(host.memory().LiveBlocks(), 0);
 }
 
 } // namespace

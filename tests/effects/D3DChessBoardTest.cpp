@@ -6,10 +6,8 @@
 
 #include "effects/D3DChessBoard.h"
 #include "effects/D3DChessBoardParams.h"
+#include "effects/EffectRenderFixture.h"
 #include "render3d/MathUtil.h"
-#include "support/EffectParams.h"
-#include "support/TestFrame.h"
-#include "support/TestHost.h"
 
 namespace veltrane {
 namespace {
@@ -158,26 +156,13 @@ TEST(D3DChessBoardTest, WithoutDepthOrTurnTheBoardOnlySlidesOnTheEasedPath) {
 
 using P = D3DChessBoardParam;
 
-class D3DChessBoardRenderTest : public ::testing::Test {
+class D3DChessBoardRenderTest : public test::EffectRenderFixture<D3DChessBoard> {
 protected:
-    void SetUp() override {
+    // Plain colours: wherever a tile is drawn, the colour says which picture it shows.
+    void FillPictures() override {
         outgoing.Fill(200, 40, 10, 255);
         incoming.Fill(10, 40, 200, 255);
-        test::SetDefaults(host, &effect);
     }
-
-    test::TestFrame Render(double progress) {
-        test::TestFrame destination(64, 48);
-        RenderInfo info{0, 0, progress};
-        EXPECT_TRUE(
-            effect.Render(&host, outgoing.desc(), incoming.desc(), destination.desc(), &info));
-        return destination;
-    }
-
-    D3DChessBoard effect;
-    test::TestHost host;
-    test::TestFrame outgoing{64, 48};
-    test::TestFrame incoming{64, 48};
 };
 
 TEST_F(D3DChessBoardRenderTest, WithoutDepthTheBoardSlidesFromTheStartTileToTheEndTile) {
@@ -229,16 +214,13 @@ TEST_F(D3DChessBoardRenderTest, MidFlightTheWholeBoardShowsOverTheBackground) {
 }
 
 TEST_F(D3DChessBoardRenderTest, ReadsEachParameterOnceByItsType) {
-    host.ClearReads();
-    Render(0.4);
-    const std::vector<std::pair<int, ParamType>> expected = {
-        {P::Background, ParamType::Choice}, {P::Grid, ParamType::Float},
-        {P::Start, ParamType::Point},       {P::End, ParamType::Point},
-        {P::Tilt, ParamType::Point},        {P::Depth, ParamType::Float},
-        {P::Turn, ParamType::Bool}};
-    EXPECT_EQ(host.reads(), expected);
-    EXPECT_EQ(host.typeMismatches(), 0);
-    EXPECT_EQ(host.memory().LiveBlocks(), 0);
+    ExpectReads(0.4, {{P::Background, ParamType::Choice},
+                      {P::Grid, ParamType::Float},
+                      {P::Start, ParamType::Point},
+                      {P::End, ParamType::Point},
+                      {P::Tilt, ParamType::Point},
+                      {P::Depth, ParamType::Float},
+                      {P::Turn, ParamType::Bool}});
 }
 
 } // namespace

@@ -5,9 +5,7 @@
 
 #include "effects/D3DComb.h"
 #include "effects/D3DCombParams.h"
-#include "support/EffectParams.h"
-#include "support/TestFrame.h"
-#include "support/TestHost.h"
+#include "effects/EffectRenderFixture.h"
 
 namespace veltrane {
 namespace {
@@ -139,37 +137,7 @@ TEST(D3DCombTest, OverlapOneMovesAllTeethTogether) {
     }
 }
 
-class D3DCombRenderTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        outgoing.FillPattern(1);
-        incoming.FillPattern(2);
-        test::SetDefaults(host, &effect);
-    }
-
-    int Preset(const std::string& name) {
-        for (int p = 0; effect.GetPresetName(p) != nullptr; ++p) {
-            if (name == effect.GetPresetName(p)) {
-                return p;
-            }
-        }
-        ADD_FAILURE() << "no preset " << name;
-        return 0;
-    }
-
-    test::TestFrame Render(double progress, const test::TestFrame& from,
-                           const test::TestFrame& to) {
-        test::TestFrame destination(64, 48);
-        RenderInfo info{0, 0, progress};
-        EXPECT_TRUE(effect.Render(&host, from.desc(), to.desc(), destination.desc(), &info));
-        return destination;
-    }
-
-    D3DComb effect;
-    test::TestHost host;
-    test::TestFrame outgoing{64, 48};
-    test::TestFrame incoming{64, 48};
-};
+using D3DCombRenderTest = test::EffectRenderFixture<D3DComb>;
 
 TEST_F(D3DCombRenderTest, ClosingCombsAreOpeningCombsPlayedBackwards) {
     // A Closing row is its Opening row with reverse on: its frame at progress u over
@@ -214,17 +182,7 @@ TEST_F(D3DCombRenderTest, AtZeroTheTeethLieFlatAndShowTheLeavingPicture) {
     // incoming picture, seen at progress 1.
     host.SetBool(D3DCombParam::Reverse, false);
     const test::TestFrame frame = Render(0.0, outgoing, incoming);
-    int close = 0;
-    for (int y = 0; y < 48; ++y) {
-        for (int x = 0; x < 64; ++x) {
-            int worst = 0;
-            for (int c = 0; c < 4; ++c) {
-                worst = std::max(worst, std::abs(int(frame.At(x, y)[c]) - outgoing.At(x, y)[c]));
-            }
-            close += worst <= 2;
-        }
-    }
-    EXPECT_GT(close, 64 * 48 * 95 / 100);
+    EXPECT_GT(test::CountClosePixels(frame, outgoing, {0, 0, 64, 48}, 2), 64 * 48 * 95 / 100);
     EXPECT_EQ(host.memory().LiveBlocks(), 0);
 }
 

@@ -5,33 +5,17 @@
 
 #include "effects/D3DFlyAway.h"
 #include "effects/D3DFlyAwayParams.h"
+#include "effects/EffectRenderFixture.h"
 #include "imaging/ImageBuffer.h"
 #include "imaging/ImageOps.h"
-#include "support/EffectParams.h"
-#include "support/TestFrame.h"
-#include "support/TestHost.h"
 
 namespace veltrane {
 namespace {
 
 using P = D3DFlyAwayParam;
 
-class D3DFlyAwayTest : public ::testing::Test {
+class D3DFlyAwayTest : public test::EffectRenderFixture<D3DFlyAway> {
 protected:
-    void SetUp() override {
-        outgoing.FillPattern(1);
-        incoming.FillPattern(2);
-        test::SetDefaults(host, &effect);
-    }
-
-    test::TestFrame Render(double progress) {
-        test::TestFrame destination(64, 48);
-        RenderInfo info{0, 0, progress};
-        EXPECT_TRUE(
-            effect.Render(&host, outgoing.desc(), incoming.desc(), destination.desc(), &info));
-        return destination;
-    }
-
     // Mean position, in pixels, of the pixels where the card covers the incoming picture.
     std::pair<double, double> CardCentre(const test::TestFrame& frame) const {
         double sx = 0.0;
@@ -49,11 +33,6 @@ protected:
         EXPECT_GT(n, 0);
         return {n > 0 ? sx / n : 0.0, n > 0 ? sy / n : 0.0};
     }
-
-    D3DFlyAway effect;
-    test::TestHost host;
-    test::TestFrame outgoing{64, 48};
-    test::TestFrame incoming{64, 48};
 };
 
 TEST_F(D3DFlyAwayTest, TheCardDriftsTowardsTheTargetPoint) {
@@ -124,29 +103,18 @@ TEST_F(D3DFlyAwayTest, ReversedTheIncomingPictureFliesInOverTheOutgoingOne) {
 TEST_F(D3DFlyAwayTest, TheGlowIsReleasedOnEveryWayOutRefusedMemoryIncluded) {
     host.SetFloat(P::Fog, 1.0f);
     host.SetFloat(P::Glow, 1.0f);
-    Render(0.6);
-    const int allocations = host.memory().Allocations();
+    const int allocations = CountAllocations(0.6);
     ASSERT_GE(allocations, 5); // scratch, blur result, kernel, two work images
-    for (int n = 1; n <= allocations; ++n) {
-        host.memory().FailAllocation(n);
-        Render(0.6);
-        EXPECT_EQ(host.memory().LiveBlocks(), 0) << n;
-        EXPECT_EQ(host.memory().BadFrees(), 0) << n;
-        EXPECT_TRUE(effect.renderer.postEffects.empty()) << n;
-        EXPECT_TRUE(effect.renderer.lights.empty()) << n;
-    }
-    EXPECT_EQ(host.memory().Refusals(), allocations);
+    ExpectReleasedOnEveryRefusal(0.6, allocations);
 }
 
 TEST_F(D3DFlyAwayTest, ReadsEachParameterOnceByItsType) {
-    host.ClearReads();
-    Render(0.4);
-    const std::vector<std::pair<int, ParamType>> expected = {
-        {P::Reverse, ParamType::Bool},       {P::Distance, ParamType::Float},
-        {P::FlightTarget, ParamType::Point}, {P::Fog, ParamType::Float},
-        {P::Glow, ParamType::Float},         {P::Vanish, ParamType::Bool}};
-    EXPECT_EQ(host.reads(), expected);
-    EXPECT_EQ(host.typeMismatches(), 0);
+    ExpectReads(0.4, {{P::Reverse, ParamType::Bool},
+                      {P::Distance, ParamType::Float},
+                      {P::FlightTarget, ParamType::Point},
+                      {P::Fog, ParamType::Float},
+                      {P::Glow, ParamType::Float},
+                      {P::Vanish, ParamType::Bool}});
     EXPECT_NE(effect.renderer.flags & TwoSided, 0);
 }
 

@@ -5,9 +5,7 @@
 
 #include "effects/D3DHalfRotate.h"
 #include "effects/D3DHalfRotateParams.h"
-#include "support/EffectParams.h"
-#include "support/TestFrame.h"
-#include "support/TestHost.h"
+#include "effects/EffectRenderFixture.h"
 
 namespace veltrane {
 namespace {
@@ -17,7 +15,7 @@ using P = D3DHalfRotateParam;
 // Smooth pictures without hard edges (no ramp wraps round), so that pictures drawn through
 // slightly different sampling positions still compare closely. `symmetric` makes the
 // picture its own mirror image left to right.
-void FillRamps(test::TestFrame& frame, int seed, bool symmetric = false) {
+void FillSmoothRamps(test::TestFrame& frame, int seed, bool symmetric = false) {
     for (int y = 0; y < frame.height(); ++y) {
         for (int x = 0; x < frame.width(); ++x) {
             const int m = symmetric ? std::min(x, frame.width() - 1 - x) * 2 : x;
@@ -63,27 +61,17 @@ double MirrorMatch(const test::TestFrame& a, const test::TestFrame& b) {
     return close / double(a.width() * a.height());
 }
 
-class D3DHalfRotateTest : public ::testing::Test {
+class D3DHalfRotateTest : public test::EffectRenderFixture<D3DHalfRotate> {
 protected:
     void SetUp() override {
-        FillRamps(outgoing, 1);
-        FillRamps(incoming, 2);
-        test::SetDefaults(host, &effect);
+        EffectRenderFixture::SetUp();
         host.SetFloat(P::Fog, 0.0f); // glow makes exact pictures hard to predict
     }
 
-    test::TestFrame Render(double progress) {
-        test::TestFrame destination(64, 48);
-        RenderInfo info{0, 0, progress};
-        EXPECT_TRUE(
-            effect.Render(&host, outgoing.desc(), incoming.desc(), destination.desc(), &info));
-        return destination;
+    void FillPictures() override {
+        FillSmoothRamps(outgoing, 1);
+        FillSmoothRamps(incoming, 2);
     }
-
-    D3DHalfRotate effect;
-    test::TestHost host;
-    test::TestFrame outgoing{64, 48};
-    test::TestFrame incoming{64, 48};
 };
 
 TEST_F(D3DHalfRotateTest, NearTheEndTheCardShowsTheIncomingPictureUprightOnTheScreen) {
@@ -130,8 +118,8 @@ TEST_F(D3DHalfRotateTest, HalfwayACardTurningAboutItsCentreIsEdgeOn) {
 TEST_F(D3DHalfRotateTest, ClockwiseAndAnticlockwiseGiveMirrorImages) {
     // About the vertical centre line, over a picture symmetric left to right, the two
     // senses draw mirror images of each other.
-    FillRamps(outgoing, 1, /*symmetric=*/true);
-    FillRamps(incoming, 2, /*symmetric=*/true);
+    FillSmoothRamps(outgoing, 1, /*symmetric=*/true);
+    FillSmoothRamps(incoming, 2, /*symmetric=*/true);
     host.SetFloat(P::Shift, 0.5f);
     host.SetChoice(P::Background, 2);
     host.SetBool(P::Clockwise, true);
@@ -150,30 +138,20 @@ TEST_F(D3DHalfRotateTest, TheGlowIsReleasedOnEveryWayOutRefusedMemoryIncluded) {
     // and leaves the renderer without post-effects or lights.
     host.SetFloat(P::Fog, 1.0f);
     host.SetFloat(P::Glow, 1.0f);
-    Render(0.4);
-    const int allocations = host.memory().Allocations();
+    const int allocations = CountAllocations(0.4);
     ASSERT_GE(allocations, 5); // scratch, blur result, kernel, two work images
-    for (int n = 1; n <= allocations; ++n) {
-        host.memory().FailAllocation(n);
-        Render(0.4);
-        EXPECT_EQ(host.memory().LiveBlocks(), 0) << n;
-        EXPECT_EQ(host.memory().BadFrees(), 0) << n;
-        EXPECT_TRUE(effect.renderer.postEffects.empty()) << n;
-        EXPECT_TRUE(effect.renderer.lights.empty()) << n;
-    }
-    EXPECT_EQ(host.memory().Refusals(), allocations);
+    ExpectReleasedOnEveryRefusal(0.4, allocations);
 }
 
 TEST_F(D3DHalfRotateTest, ReadsEachParameterOnceByItsType) {
-    host.ClearReads();
-    Render(0.3);
-    const std::vector<std::pair<int, ParamType>> expected = {
-        {P::Background, ParamType::Choice}, {P::Shading, ParamType::Float},
-        {P::Distance, ParamType::Float},    {P::Fog, ParamType::Float},
-        {P::Glow, ParamType::Float},        {P::Orientation, ParamType::Choice},
-        {P::Shift, ParamType::Float},       {P::Clockwise, ParamType::Bool}};
-    EXPECT_EQ(host.reads(), expected);
-    EXPECT_EQ(host.typeMismatches(), 0);
+    ExpectReads(0.3, {{P::Background, ParamType::Choice},
+                      {P::Shading, ParamType::Float},
+                      {P::Distance, ParamType::Float},
+                      {P::Fog, ParamType::Float},
+                      {P::Glow, ParamType::Float},
+                      {P::Orientation, ParamType::Choice},
+                      {P::Shift, ParamType::Float},
+                      {P::Clockwise, ParamType::Bool}});
 }
 
 } // namespace

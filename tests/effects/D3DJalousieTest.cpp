@@ -4,10 +4,7 @@
 
 #include "effects/D3DJalousie.h"
 #include "effects/D3DJalousieParams.h"
-#include "support/EffectParams.h"
-#include "support/FrameCompare.h"
-#include "support/TestFrame.h"
-#include "support/TestHost.h"
+#include "effects/EffectRenderFixture.h"
 
 namespace veltrane {
 namespace {
@@ -21,24 +18,7 @@ TEST(D3DJalousieTest, FogIsEasedOut) {
     }
 }
 
-class D3DJalousieRenderTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        test::FillRamps(outgoing, 1);
-        test::FillRamps(incoming, 9);
-        test::SetDefaults(host, &effect);
-    }
-
-    bool Render(double progress, test::TestFrame& destination) {
-        RenderInfo info{0, 0, progress};
-        return effect.Render(&host, outgoing.desc(), incoming.desc(), destination.desc(), &info);
-    }
-
-    D3DJalousie effect;
-    test::TestHost host;
-    test::TestFrame outgoing{64, 48};
-    test::TestFrame incoming{64, 48};
-};
+using D3DJalousieRenderTest = test::EffectRenderFixture<D3DJalousie, test::Pictures::Ramps>;
 
 TEST_F(D3DJalousieRenderTest, TurnedSlatsShowTheOtherPictureUprightInPlace) {
     // Four slats one strictly after another: at t = 0.75 slats 0..2 have made their half

@@ -9,10 +9,8 @@
 
 #include "effects/D3DLayers.h"
 #include "effects/D3DLayersParams.h"
+#include "effects/EffectRenderFixture.h"
 #include "render3d/QuadMeshCreator.h"
-#include "support/EffectParams.h"
-#include "support/TestFrame.h"
-#include "support/TestHost.h"
 
 namespace veltrane {
 namespace {
@@ -187,37 +185,7 @@ double MirrorMatch(const test::TestFrame& a, const test::TestFrame& b, bool left
     return close / double(w * h);
 }
 
-class D3DLayersRenderTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        outgoing.FillPattern(1);
-        incoming.FillPattern(2);
-        test::SetDefaults(host, &effect);
-    }
-
-    int Preset(const std::string& name) {
-        for (int p = 0; effect.GetPresetName(p) != nullptr; ++p) {
-            if (name == effect.GetPresetName(p)) {
-                return p;
-            }
-        }
-        ADD_FAILURE() << "no preset " << name;
-        return 0;
-    }
-
-    test::TestFrame Render(double progress) {
-        test::TestFrame destination(64, 48);
-        RenderInfo info{0, 0, progress};
-        EXPECT_TRUE(
-            effect.Render(&host, outgoing.desc(), incoming.desc(), destination.desc(), &info));
-        return destination;
-    }
-
-    D3DLayers effect;
-    test::TestHost host;
-    test::TestFrame outgoing{64, 48};
-    test::TestFrame incoming{64, 48};
-};
+using D3DLayersRenderTest = test::EffectRenderFixture<D3DLayers>;
 
 TEST_F(D3DLayersRenderTest, MirrorNamedPresetsGiveMirrorPictures) {
     FillSymmetric(outgoing, 1);
@@ -276,17 +244,7 @@ TEST_F(D3DLayersRenderTest, AtZeroTheFrontFacesTileTheScreenWithTheLeavingPictur
     // frame, whatever the background shows around them.
     host.SetChoice(Param::Background, 1);
     const test::TestFrame frame = Render(0.0);
-    int close = 0;
-    for (int y = 0; y < 48; ++y) {
-        for (int x = 0; x < 64; ++x) {
-            int worst = 0;
-            for (int c = 0; c < 4; ++c) {
-                worst = std::max(worst, std::abs(int(frame.At(x, y)[c]) - outgoing.At(x, y)[c]));
-            }
-            close += worst <= 2;
-        }
-    }
-    EXPECT_GT(close, 64 * 48 * 95 / 100);
+    EXPECT_GT(test::CountClosePixels(frame, outgoing, {0, 0, 64, 48}, 2), 64 * 48 * 95 / 100);
     EXPECT_EQ(effect.renderer.flags, 0); // one-sided faces: the flags are never touched
 }
 
@@ -303,17 +261,17 @@ TEST_F(D3DLayersRenderTest, AnUnlistedOrientationTurnsLikeVerticalSlices) {
 }
 
 TEST_F(D3DLayersRenderTest, ReadsEachParameterOnceByItsType) {
-    Render(0.3);
-    const std::vector<std::pair<int, ParamType>> expected = {
-        {Param::Background, ParamType::Choice}, {Param::Slices, ParamType::Float},
-        {Param::Cohesion, ParamType::Float},    {Param::Orientation, ParamType::Choice},
-        {Param::Depth, ParamType::Float},       {Param::TurnRight, ParamType::Bool},
-        {Param::Stretch, ParamType::Bool},      {Param::Alternate, ParamType::Bool},
-        {Param::Fog, ParamType::Float},         {Param::Glow, ParamType::Float},
-        {Param::DecayFlow, ParamType::Float}};
-    EXPECT_EQ(host.reads(), expected);
-    EXPECT_EQ(host.typeMismatches(), 0);
-    EXPECT_EQ(host.memory().LiveBlocks(), 0);
+    ExpectReads(0.3, {{Param::Background, ParamType::Choice},
+                      {Param::Slices, ParamType::Float},
+                      {Param::Cohesion, ParamType::Float},
+                      {Param::Orientation, ParamType::Choice},
+                      {Param::Depth, ParamType::Float},
+                      {Param::TurnRight, ParamType::Bool},
+                      {Param::Stretch, ParamType::Bool},
+                      {Param::Alternate, ParamType::Bool},
+                      {Param::Fog, ParamType::Float},
+                      {Param::Glow, ParamType::Float},
+                      {Param::DecayFlow, ParamType::Float}});
 }
 
 } // namespace

@@ -4,34 +4,14 @@
 
 #include "effects/D3DMNJalousie.h"
 #include "effects/D3DMNJalousieParams.h"
-#include "support/EffectParams.h"
-#include "support/FrameCompare.h"
-#include "support/TestFrame.h"
-#include "support/TestHost.h"
+#include "effects/EffectRenderFixture.h"
 
 namespace veltrane {
 namespace {
 
 using P = D3DMNJalousieParam;
 
-class D3DMNJalousieRenderTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        test::FillRamps(outgoing, 1);
-        test::FillRamps(incoming, 9);
-        test::SetDefaults(host, &effect);
-    }
-
-    bool Render(double progress, test::TestFrame& destination) {
-        RenderInfo info{0, 0, progress};
-        return effect.Render(&host, outgoing.desc(), incoming.desc(), destination.desc(), &info);
-    }
-
-    D3DMNJalousie effect;
-    test::TestHost host;
-    test::TestFrame outgoing{64, 48};
-    test::TestFrame incoming{64, 48};
-};
+using D3DMNJalousieRenderTest = test::EffectRenderFixture<D3DMNJalousie, test::Pictures::Ramps>;
 
 TEST_F(D3DMNJalousieRenderTest, TilesTurnInSnakeOrder) {
     // 4 x 2 tiles strictly one after another, no sway: at t = 5/8 the whole top row and

@@ -7,10 +7,8 @@
 
 #include "effects/D3DPageCurl.h"
 #include "effects/D3DPageCurlParams.h"
+#include "effects/EffectRenderFixture.h"
 #include "render3d/QuadFace.h"
-#include "support/EffectParams.h"
-#include "support/TestFrame.h"
-#include "support/TestHost.h"
 
 namespace veltrane {
 namespace {
@@ -171,9 +169,9 @@ TEST(D3DPageCurlTest, FlatAtTheStartAndNothingToBendWithOneStrip) {
 
 using P = D3DPageCurlParam;
 
-class D3DPageCurlRenderTest : public ::testing::Test {
+class D3DPageCurlRenderTest : public test::EffectRenderFixture<D3DPageCurl> {
 protected:
-    void SetUp() override {
+    void FillPictures() override {
         // Ramps without hard edges, so that the flat page at t = 0 matches its picture
         // closely wherever the strip edges fall.
         for (int y = 0; y < 48; ++y) {
@@ -186,21 +184,7 @@ protected:
             }
         }
         incoming.FillPattern(2);
-        test::SetDefaults(host, &effect);
     }
-
-    test::TestFrame Render(double progress) {
-        test::TestFrame destination(64, 48);
-        RenderInfo info{0, 0, progress};
-        EXPECT_TRUE(
-            effect.Render(&host, outgoing.desc(), incoming.desc(), destination.desc(), &info));
-        return destination;
-    }
-
-    D3DPageCurl effect;
-    test::TestHost host;
-    test::TestFrame outgoing{64, 48};
-    test::TestFrame incoming{64, 48};
 };
 
 TEST_F(D3DPageCurlRenderTest, AtZeroTheFlatPageIsDrawnAndBeforeItTheOutgoingPicture) {
@@ -262,15 +246,11 @@ TEST_F(D3DPageCurlRenderTest, OnlyFogStartsTheGlow) {
 }
 
 TEST_F(D3DPageCurlRenderTest, ReadsEachParameterOnceByItsType) {
-    host.ClearReads();
-    Render(0.4);
-    const std::vector<std::pair<int, ParamType>> expected = {{P::Reverse, ParamType::Bool},
-                                                             {P::PeelEdge, ParamType::Choice},
-                                                             {P::PeelBack, ParamType::Bool},
-                                                             {P::Fog, ParamType::Float},
-                                                             {P::Glow, ParamType::Float}};
-    EXPECT_EQ(host.reads(), expected);
-    EXPECT_EQ(host.typeMismatches(), 0);
+    ExpectReads(0.4, {{P::Reverse, ParamType::Bool},
+                      {P::PeelEdge, ParamType::Choice},
+                      {P::PeelBack, ParamType::Bool},
+                      {P::Fog, ParamType::Float},
+                      {P::Glow, ParamType::Float}});
 }
 
 } // namespace

@@ -6,34 +6,14 @@
 #include "effects/D3DMNJalousieParams.h"
 #include "effects/D3DRings.h"
 #include "effects/D3DRingsParams.h"
-#include "support/EffectParams.h"
-#include "support/FrameCompare.h"
-#include "support/TestFrame.h"
-#include "support/TestHost.h"
+#include "effects/EffectRenderFixture.h"
 
 namespace veltrane {
 namespace {
 
 using P = D3DRingsParam;
 
-class D3DRingsRenderTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        test::FillRamps(outgoing, 1);
-        test::FillRamps(incoming, 9);
-        test::SetDefaults(host, &effect);
-    }
-
-    bool Render(IVideoEffect& which, double progress, test::TestFrame& destination) {
-        RenderInfo info{0, 0, progress};
-        return which.Render(&host, outgoing.desc(), incoming.desc(), destination.desc(), &info);
-    }
-
-    D3DRings effect;
-    test::TestHost host;
-    test::TestFrame outgoing{64, 48};
-    test::TestFrame incoming{64, 48};
-};
+using D3DRingsRenderTest = test::EffectRenderFixture<D3DRings, test::Pictures::Ramps>;
 
 TEST_F(D3DRingsRenderTest, TheOuterRingTurnsFirstAndLandsUprightInPlace) {
     // Two rings (a 3 x 3 grid) strictly one after the other, no sway: at t = 0.5 the
@@ -54,7 +34,7 @@ TEST_F(D3DRingsRenderTest, TheOuterRingTurnsFirstAndLandsUprightInPlace) {
             host.SetChoice(P::Rotation, rotation);
             host.SetBool(P::Reverse, reverse);
             test::TestFrame destination(64, 48);
-            ASSERT_TRUE(Render(effect, 0.5, destination));
+            ASSERT_TRUE(Render(0.5, destination));
             const test::TestFrame& arrived = reverse ? outgoing : incoming;
             const test::TestFrame& left = reverse ? incoming : outgoing;
             const std::string label =
@@ -77,10 +57,10 @@ TEST_F(D3DRingsRenderTest, FullCohesionTurnsThePictureAsOneSheet) {
     host.SetBool(P::Reverse, false);
     host.SetFloat(P::Frames, 0.0f);
     test::TestFrame sheet(64, 48);
-    ASSERT_TRUE(Render(effect, 0.3, sheet));
+    ASSERT_TRUE(Render(0.3, sheet));
     host.SetFloat(P::Frames, 0.25f); // 4.5 -> 4 rings
     test::TestFrame rings(64, 48);
-    ASSERT_TRUE(Render(effect, 0.3, rings));
+    ASSERT_TRUE(Render(0.3, rings));
     EXPECT_LT(test::MeanDifference(sheet, rings, {0, 0, 64, 48}), 2.0);
     EXPECT_GT(test::CountPixels(sheet, {0, 0, 64, 48}, 0u), 64 * 6); // it has turned
 }
@@ -116,7 +96,7 @@ TEST_F(D3DRingsRenderTest, SharesTheLouverGridsCameraWithTheTiltMirrored) {
         ASSERT_TRUE(
             grid.Render(&gridHost, outgoing.desc(), incoming.desc(), gridFrame.desc(), &info));
         test::TestFrame ringsFrame(64, 48);
-        ASSERT_TRUE(Render(effect, 0.5, ringsFrame));
+        ASSERT_TRUE(Render(0.5, ringsFrame));
 
         const bool gridRightNearer = CoveredRows(gridFrame, 40) > CoveredRows(gridFrame, 23);
         const bool ringsRightNearer = CoveredRows(ringsFrame, 40) > CoveredRows(ringsFrame, 23);

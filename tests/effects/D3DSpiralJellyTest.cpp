@@ -10,11 +10,9 @@
 
 #include "effects/D3DSpiralJelly.h"
 #include "effects/D3DSpiralJellyParams.h"
+#include "effects/EffectRenderFixture.h"
 #include "imaging/ImageBuffer.h"
 #include "imaging/MemoryAllocator.h"
-#include "support/EffectParams.h"
-#include "support/TestFrame.h"
-#include "support/TestHost.h"
 
 namespace veltrane {
 namespace {
@@ -205,35 +203,9 @@ TEST(D3DSpiralJellyTest, OverlapDecidesWhenEachTileTurns) {
 
 using Param = D3DSpiralJellyParam;
 
-class D3DSpiralJellyRenderTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        outgoing.FillPattern(1);
-        incoming.FillPattern(2);
-        test::SetDefaults(host, &effect);
-    }
-
-    int Preset(const std::string& name) {
-        for (int p = 0; effect.GetPresetName(p) != nullptr; ++p) {
-            if (name == effect.GetPresetName(p)) {
-                return p;
-            }
-        }
-        ADD_FAILURE() << "no preset " << name;
-        return 0;
-    }
-
-    bool Render(double progress, const test::TestFrame& from, const test::TestFrame& to,
-                test::TestFrame& destination) {
-        RenderInfo info{0, 0, progress};
-        return effect.Render(&host, from.desc(), to.desc(), destination.desc(), &info);
-    }
-
-    D3DSpiralJelly effect;
-    test::TestHost host;
-    test::TestFrame outgoing{60, 48};
-    test::TestFrame incoming{60, 48};
-};
+// 60 x 48 frames: a 3 x 3 grid cuts them into whole pixels.
+using D3DSpiralJellyRenderTest =
+    test::EffectRenderFixture<D3DSpiralJelly, test::Pictures::Pattern, 60, 48>;
 
 // Mean absolute difference of the colour bytes over the middle of one cell of a 3 x 3
 // grid of a 60 x 48 frame.
@@ -338,15 +310,13 @@ TEST_F(D3DSpiralJellyRenderTest, WithDepthTheTilesTurnOnlyWhileTheGridIsAway) {
 }
 
 TEST_F(D3DSpiralJellyRenderTest, ReadsEachParameterOnceByItsType) {
-    test::TestFrame frame(60, 48);
-    ASSERT_TRUE(Render(0.3, outgoing, incoming, frame));
-    const std::vector<std::pair<int, ParamType>> expected = {
-        {Param::Reverse, ParamType::Bool},   {Param::Background, ParamType::Choice},
-        {Param::Columns, ParamType::Float},  {Param::Rows, ParamType::Float},
-        {Param::Cohesion, ParamType::Float}, {Param::Rotation, ParamType::Choice},
-        {Param::Depth, ParamType::Float}};
-    EXPECT_EQ(host.reads(), expected);
-    EXPECT_EQ(host.typeMismatches(), 0);
+    ExpectReads(0.3, {{Param::Reverse, ParamType::Bool},
+                      {Param::Background, ParamType::Choice},
+                      {Param::Columns, ParamType::Float},
+                      {Param::Rows, ParamType::Float},
+                      {Param::Cohesion, ParamType::Float},
+                      {Param::Rotation, ParamType::Choice},
+                      {Param::Depth, ParamType::Float}});
 }
 
 } // namespace

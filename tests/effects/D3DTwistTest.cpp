@@ -5,10 +5,7 @@
 
 #include "effects/D3DTwist.h"
 #include "effects/D3DTwistParams.h"
-#include "support/EffectParams.h"
-#include "support/FrameCompare.h"
-#include "support/TestFrame.h"
-#include "support/TestHost.h"
+#include "effects/EffectRenderFixture.h"
 
 namespace veltrane {
 namespace {
@@ -57,24 +54,7 @@ TEST(D3DTwistTest, StripBacksFlipAcrossTheLineTheyEndMirroredIn) {
     EXPECT_EQ(D3DTwist::StripBackMirror(true, true), MirrorLeftRight);
 }
 
-class D3DTwistRenderTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        test::FillRamps(outgoing, 1);
-        test::FillRamps(incoming, 9);
-        test::SetDefaults(host, &effect);
-    }
-
-    bool Render(double progress, test::TestFrame& destination) {
-        RenderInfo info{0, 0, progress};
-        return effect.Render(&host, outgoing.desc(), incoming.desc(), destination.desc(), &info);
-    }
-
-    D3DTwist effect;
-    test::TestHost host;
-    test::TestFrame outgoing{64, 48};
-    test::TestFrame incoming{64, 48};
-};
+using D3DTwistRenderTest = test::EffectRenderFixture<D3DTwist, test::Pictures::Ramps>;
 
 TEST_F(D3DTwistRenderTest, AtZeroTheFlatStripsShowTheOutgoingPicture) {
     // Progress 0 is drawn, not copied: the strips lie flat and fully lit over a

@@ -5,12 +5,10 @@
 
 #include "effects/D3DWave.h"
 #include "effects/D3DWaveParams.h"
+#include "effects/EffectRenderFixture.h"
 #include "render3d/MathUtil.h"
 #include "render3d/QuadFace.h"
 #include "render3d/QuadMesh.h"
-#include "support/EffectParams.h"
-#include "support/TestFrame.h"
-#include "support/TestHost.h"
 
 namespace veltrane {
 namespace {
@@ -89,24 +87,7 @@ TEST(D3DWaveTest, SpinMatrixIsTheTurnAboutTheViewAxis) {
     }
 }
 
-class D3DWaveRenderTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        outgoing.FillPattern(1);
-        incoming.FillPattern(2);
-        test::SetDefaults(host, &effect);
-    }
-
-    bool Render(double progress, test::TestFrame& destination) {
-        RenderInfo info{0, 0, progress};
-        return effect.Render(&host, outgoing.desc(), incoming.desc(), destination.desc(), &info);
-    }
-
-    D3DWave effect;
-    test::TestHost host;
-    test::TestFrame outgoing{64, 48};
-    test::TestFrame incoming{64, 48};
-};
+using D3DWaveRenderTest = test::EffectRenderFixture<D3DWave>;
 
 TEST_F(D3DWaveRenderTest, TheEdgesOfTheTransitionShowTheHostFrames) {
     struct Case {
@@ -157,12 +138,10 @@ TEST_F(D3DWaveRenderTest, HalfwayTheCarpetFliesSmallOverTheArrivingPicture) {
 }
 
 TEST_F(D3DWaveRenderTest, ReadsEachParameterOnceByItsTypeAndFreesEverything) {
-    test::TestFrame destination(64, 48);
-    ASSERT_TRUE(Render(0.3, destination));
-    const std::vector<std::pair<int, ParamType>> expected = {
-        {3, ParamType::Bool}, {0, ParamType::Float}, {1, ParamType::Float}, {2, ParamType::Float}};
-    EXPECT_EQ(host.reads(), expected);
-    EXPECT_EQ(host.typeMismatches(), 0);
+    ExpectReads(0.3, {{3, ParamType::Bool},
+                      {0, ParamType::Float},
+                      {1, ParamType::Float},
+                      {2, ParamType::Float}});
     EXPECT_EQ(effect.renderer.allocator, nullptr);
     EXPECT_TRUE(effect.renderer.lights.empty());
     EXPECT_GT(host.memory().Allocations(), 0); // the strips' scratch images came from the host

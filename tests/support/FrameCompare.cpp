@@ -1,5 +1,6 @@
 #include "support/FrameCompare.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace veltrane::test {
@@ -37,6 +38,20 @@ int CountPixels(const TestFrame& frame, Region region, uint32_t bgra) {
     for (int y = region.y0; y < region.y1; ++y) {
         for (int x = region.x0; x < region.x1; ++x) {
             count += frame.Bgra(x, y) == bgra;
+        }
+    }
+    return count;
+}
+
+int CountClosePixels(const TestFrame& a, const TestFrame& b, Region region, int tolerance) {
+    int count = 0;
+    for (int y = region.y0; y < region.y1; ++y) {
+        for (int x = region.x0; x < region.x1; ++x) {
+            int worst = 0;
+            for (int c = 0; c < 4; ++c) {
+                worst = std::max(worst, std::abs(int(a.At(x, y)[c]) - int(b.At(x, y)[c])));
+            }
+            count += worst <= tolerance;
         }
     }
     return count;

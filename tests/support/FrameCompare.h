@@ -24,4 +24,7 @@ double MeanDifference(const TestFrame& a, const TestFrame& b, Region region);
 // Pixels of the region whose four bytes are all `bgra` (0xAARRGGBB as TestFrame::Bgra).
 int CountPixels(const TestFrame& frame, Region region, uint32_t bgra);
 
+// Pixels of the region whose four bytes each lie within `tolerance` of b's at that place.
+int CountClosePixels(const TestFrame& a, const TestFrame& b, Region region, int tolerance);
+
 } // namespace veltrane::test
