@@ -169,27 +169,47 @@ bool CPresetSaver::IsCompatible(IEffectLibrary* library, int effectIndex,
     return true;
 }
 
-int CPresetSaver::Save(HWND owner, IEffectLibrary* library, int effectIndex,
-                       PresetRecord* record) noexcept {
-    const int status = record == nullptr ? 1 : 0;
+namespace {
+
+// How the file dialog of a Save or a Load ended.
+enum class Choice { File, Cancelled, Failed };
+
+// Shows the save dialog (`saving`) or the open dialog with the filter and default extension
+// of the library and effect, and leaves the chosen file's name in `path`. Without a record
+// there is nothing to write or read, so no dialog is shown and the call has failed; a
+// dialog that answers an empty name has failed too.
+Choice ChoosePresetFile(bool saving, HWND owner, IEffectLibrary* library, int effectIndex,
+                        const PresetRecord* record, char (&path)[kPathChars]) {
+    if (record == nullptr) {
+        return Choice::Failed;
+    }
     const char* libraryName = library != nullptr ? library->GetName() : nullptr;
     char filter[kFilterBytes] = {};
     char extension[kExtensionBytes] = {};
-    char path[kPathChars] = {};
-    BuildFilter(libraryName, effectIndex, filter);
-    BuildExtension(libraryName, effectIndex, extension);
-
-    const bool chosen =
-        record != nullptr && CShellDialog().ChooseSaveFile(owner, path, kPathChars, "Save Preset",
-                                                           filter, extension, kSaveFlags);
+    CPresetSaver::BuildFilter(libraryName, effectIndex, filter);
+    CPresetSaver::BuildExtension(libraryName, effectIndex, extension);
+    CShellDialog dialog;
+    const bool chosen = saving ? dialog.ChooseSaveFile(owner, path, kPathChars, "Save Preset",
+                                                       filter, extension, kSaveFlags)
+                               : dialog.ChooseOpenFile(owner, path, kPathChars, "Load Preset",
+                                                       filter, extension, kLoadFlags);
     if (!chosen) {
-        if (status == 0) {
-            return 0; // cancelled
-        }
-        ShowSaveError();
-        return 1;
+        return Choice::Cancelled;
     }
-    if (path[0] == '\0') {
+    return path[0] == '\0' ? Choice::Failed : Choice::File;
+}
+
+} // namespace
+
+int CPresetSaver::Save(HWND owner, IEffectLibrary* library, int effectIndex,
+                       PresetRecord* record) noexcept {
+    char path[kPathChars] = {};
+    switch (ChoosePresetFile(true, owner, library, effectIndex, record, path)) {
+    case Choice::File:
+        break;
+    case Choice::Cancelled:
+        return 0;
+    case Choice::Failed:
         ShowSaveError();
         return 1;
     }
@@ -209,25 +229,13 @@ int CPresetSaver::Save(HWND owner, IEffectLibrary* library, int effectIndex,
 
 int CPresetSaver::Load(HWND owner, IEffectLibrary* library, int effectIndex,
                        PresetRecord* record) noexcept {
-    const int status = record == nullptr ? 1 : 0;
-    const char* libraryName = library != nullptr ? library->GetName() : nullptr;
-    char filter[kFilterBytes] = {};
-    char extension[kExtensionBytes] = {};
     char path[kPathChars] = {};
-    BuildFilter(libraryName, effectIndex, filter);
-    BuildExtension(libraryName, effectIndex, extension);
-
-    const bool chosen =
-        record != nullptr && CShellDialog().ChooseOpenFile(owner, path, kPathChars, "Load Preset",
-                                                           filter, extension, kLoadFlags);
-    if (!chosen) {
-        if (status == 0) {
-            return 0; // cancelled
-        }
-        ShowLoadError();
-        return 1;
-    }
-    if (path[0] == '\0') {
+    switch (ChoosePresetFile(false, owner, library, effectIndex, record, path)) {
+    case Choice::File:
+        break;
+    case Choice::Cancelled:
+        return 0;
+    case Choice::Failed:
         ShowLoadError();
         return 1;
     }
