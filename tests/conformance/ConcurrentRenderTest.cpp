@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "support/EffectParams.h"
-#include "support/ModuleFile.h"
+#include "support/PluginLibrary.h"
 #include "support/TestFrame.h"
 #include "support/TestHost.h"
 #include "veltrane/Veltrane.h"
@@ -57,14 +57,9 @@ std::vector<Picture> RenderAll(IEffectLibrary& library, int index, bool offerMem
 }
 
 TEST(ConcurrentRenderTest, EffectsRenderingAtOnceDrawWhatTheyDrawAlone) {
-    std::string error;
-    void* module = test::OpenModule(VELTRANE_MODULE_PATH, &error);
-    ASSERT_NE(module, nullptr) << error;
-    auto getLibrary =
-        reinterpret_cast<GetEffectsLibraryFn>(test::ModuleSymbol(module, "GetEffectsLibrary"));
-    ASSERT_NE(getLibrary, nullptr);
-    IEffectLibrary* library = getLibrary();
-    ASSERT_NE(library, nullptr);
+    const test::PluginLibrary plugin;
+    IEffectLibrary* library = plugin.get();
+    ASSERT_NE(library, nullptr) << plugin.error();
 
     // Alone first, one effect after another.
     std::vector<int> indexes;
@@ -106,8 +101,6 @@ TEST(ConcurrentRenderTest, EffectsRenderingAtOnceDrawWhatTheyDrawAlone) {
                 << (t % 2 == 0 ? " with" : " without") << " host memory";
         }
     }
-    library->Release();
-    test::CloseModule(module);
 }
 
 } // namespace

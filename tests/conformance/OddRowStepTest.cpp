@@ -7,7 +7,7 @@
 #include <string>
 
 #include "support/EffectParams.h"
-#include "support/ModuleFile.h"
+#include "support/PluginLibrary.h"
 #include "support/TestFrame.h"
 #include "support/TestHost.h"
 #include "veltrane/Veltrane.h"
@@ -16,14 +16,9 @@ namespace veltrane {
 namespace {
 
 TEST(OddRowStepTest, PaddingThatIsNoWholePixelChangesNothing) {
-    std::string error;
-    void* module = test::OpenModule(VELTRANE_MODULE_PATH, &error);
-    ASSERT_NE(module, nullptr) << error;
-    auto getLibrary =
-        reinterpret_cast<GetEffectsLibraryFn>(test::ModuleSymbol(module, "GetEffectsLibrary"));
-    ASSERT_NE(getLibrary, nullptr);
-    IEffectLibrary* library = getLibrary();
-    ASSERT_NE(library, nullptr);
+    const test::PluginLibrary plugin;
+    IEffectLibrary* library = plugin.get();
+    ASSERT_NE(library, nullptr) << plugin.error();
     int effects = 0;
     for (int index = 0; index < 64; ++index) {
         IVideoEffect* effect = library->CreateEffect(index);
@@ -62,8 +57,6 @@ TEST(OddRowStepTest, PaddingThatIsNoWholePixelChangesNothing) {
         effect->Release();
     }
     EXPECT_GT(effects, 0);
-    library->Release();
-    test::CloseModule(module);
 }
 
 } // namespace
