@@ -58,17 +58,23 @@ inline unsigned char ToneChannel(unsigned char v, float a, float weight, double 
     return ipp::ToneByte(double(a) * v + double(weight) * curve);
 }
 
-// Rebuilds the margins of a blur work image whose image area (w x h) sits at (inset, inset).
-// Normally the border is replicated from the rectangle two pixels inside the image area, so
-// the image's outermost two rows and columns give way to their inner neighbours. An image
-// too small for that rectangle has its own edge pixels replicated outwards instead.
-bool ReplicateMargins(ImageOps& ops, ImageBuffer* work, int32_t inset, int32_t w, int32_t h) {
-    const int32_t border = inset + 2;
-    if (work->width - 2 * border >= 1 && work->height - 2 * border >= 1 &&
-        ops.ReplicateBorder(work, work, border, border)) {
-        return true;
+// The rectangle of the image, in its own coordinates, whose pixels the blur's margins
+// repeat. Normally two pixels inside the image area on the left and top and, with an even
+// kernel, on the right and bottom too (an odd kernel reaches one pixel further on that
+// side, so the rectangle there is one pixel inside), so the image's outermost rows and
+// columns give way to their inner neighbours. An image too small for that rectangle
+// repeats its own edge pixels instead.
+struct MarginSource {
+    int32_t x, y, width, height;
+};
+
+MarginSource MarginSourceOf(int32_t taps, int32_t w, int32_t h) {
+    const int32_t oddReach = taps - 2 * (taps / 2); // 1 for an odd kernel, else 0
+    const MarginSource inner{2, 2, w + oddReach - 4, h + oddReach - 4};
+    if (inner.width >= 1 && inner.height >= 1) {
+        return inner;
     }
-    return ops.ReplicateAround(work, inset, inset, w, h);
+    return MarginSource{0, 0, w, h};
 }
 
 // Rows of the row pass per band: the band's blur, its pixels and their margins stay in the
@@ -76,14 +82,19 @@ bool ReplicateMargins(ImageOps& ops, ImageBuffer* work, int32_t inset, int32_t w
 // filter's two-rows-at-a-time path covers every band.
 constexpr int32_t kBandRows = 8;
 
-// Tent blur of the image's w x h area: a column pass, then a row pass, each over work
-// images with margins of the kernel's reach. The row pass runs in bands of rows into the
-// top rows of `out`, and `eachBand`(first row, rows, out) takes each band's blur before
-// the next band overwrites it; no pixel of the blur is needed again, and every row of the
-// row filter depends only on its own source row, so the blur is the same as from one call
-// over the whole area. False, before any band is handed over, when an allocation or a
-// filter fails (the row filter checks the same arguments for every band, so only the first
-// band can be refused); everything allocated here is released before returning.
+// Tent blur of the image's w x h area: a column pass, then a row pass, as if each ran over
+// a work image that holds the area with margins of the kernel's reach on every side, the
+// margins repeating the pixels of the MarginSource rectangle. Only the margins a pass reads
+// are built: the column pass reads the rows above and below (the columns beside the area
+// feed only blur columns that the row pass's margins replace), the row pass the columns to
+// the left and right (every blur row outside the rectangle repeats a row inside it). The row
+// pass runs in bands of rows into the top rows of `out`, and `eachBand`(first row, rows,
+// out) takes each band's blur before the next band overwrites it; no pixel of the blur is
+// needed again, and every row of the row filter depends only on its own source row, so the
+// blur is the same as from one call over the whole area. False, before any band is handed
+// over, when an allocation or a filter fails (the row filter checks the same arguments for
+// every band, so only the first band can be refused); everything allocated here is released
+// before returning.
 template <typename EachBand>
 bool TentBlur(const ImageBuffer& image, int32_t w, int32_t h, int32_t radius,
               MemoryAllocator* allocator, ImageBuffer* out, const EachBand& eachBand) {
@@ -112,21 +123,23 @@ bool TentBlur(const ImageBuffer& image, int32_t w, int32_t h, int32_t radius,
     kernel[taps] = 0;
 
     bool blurred = false;
-    ImageBuffer across; // F: the image with margins
-    ImageBuffer down;   // G: after the column pass, with margins
-    if (across.Allocate(taps + w, taps + h, 4, allocator, kFormatPlain) &&
-        down.Allocate(taps + w, taps + h, 4, allocator, kFormatPlain)) {
+    ImageBuffer across; // F: the image with margins above and below
+    ImageBuffer down;   // G: after the column pass, with margins left and right
+    if (across.Allocate(w, taps + h, 4, allocator, kFormatPlain) &&
+        down.Allocate(taps + w, h, 4, allocator, kFormatPlain)) {
         ImageOps ops;
         const int32_t inset = taps / 2; // also the filters' anchor
         const FilterKernel tent{kernel, taps, inset, sum};
-        blurred = ops.CopyRect(&image, 0, 0, w, h, &across, inset, inset) &&
-                  ReplicateMargins(ops, &across, inset, w, h) &&
-                  ops.FilterColumn(&across, inset, inset, &down, inset, inset, w, h, tent) &&
-                  ReplicateMargins(ops, &down, inset, w, h);
+        const MarginSource source = MarginSourceOf(taps, w, h);
+        blurred =
+            ops.CopyRect(&image, 0, 0, w, h, &across, 0, inset) &&
+            ops.ReplicateAround(&across, 0, inset + source.y, w, source.height) &&
+            ops.FilterColumn(&across, 0, inset, &down, inset, 0, w, h, tent) &&
+            ops.ReplicateAround(&down, inset + source.x, source.y, source.width, source.height);
         const int32_t bandRows = std::min(kBandRows, std::min(h, out->height));
         for (int32_t y = 0; blurred && y < h; y += bandRows) {
             const int32_t rows = std::min(bandRows, h - y);
-            blurred = ops.FilterRow(&down, inset, inset + y, out, 0, 0, w, rows, tent);
+            blurred = ops.FilterRow(&down, inset, y, out, 0, 0, w, rows, tent);
             if (blurred) {
                 eachBand(y, rows, *out);
             }
