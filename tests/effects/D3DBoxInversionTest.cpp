@@ -302,11 +302,12 @@ TEST_F(D3DBoxInversionRenderTest, LeftAndRightPresetsAreMirrorImages) {
 }
 
 TEST_F(D3DBoxInversionRenderTest, ReadsEachParameterOnceByItsType) {
-    ExpectReads(0.3, {{Param::Reverse, ParamType::Bool},
-                      {Param::Background, ParamType::Choice},
-                      {Param::Rate, ParamType::Float},
-                      {Param::Tilt, ParamType::Point},
-                      {Param::Depth, ParamType::Float}});
+    const test::ParamReads expected = {{Param::Reverse, ParamType::Bool},
+                                       {Param::Background, ParamType::Choice},
+                                       {Param::Rate, ParamType::Float},
+                                       {Param::Tilt, ParamType::Point},
+                                       {Param::Depth, ParamType::Float}};
+    ExpectReads(0.3, expected);
     EXPECT_TRUE(effect.renderer.lights.empty());
 }
 

@@ -214,13 +214,12 @@ TEST_F(D3DChessBoardRenderTest, MidFlightTheWholeBoardShowsOverTheBackground) {
 }
 
 TEST_F(D3DChessBoardRenderTest, ReadsEachParameterOnceByItsType) {
-    ExpectReads(0.4, {{P::Background, ParamType::Choice},
-                      {P::Grid, ParamType::Float},
-                      {P::Start, ParamType::Point},
-                      {P::End, ParamType::Point},
-                      {P::Tilt, ParamType::Point},
-                      {P::Depth, ParamType::Float},
-                      {P::Turn, ParamType::Bool}});
+    const test::ParamReads expected = {
+        {P::Background, ParamType::Choice}, {P::Grid, ParamType::Float},
+        {P::Start, ParamType::Point},       {P::End, ParamType::Point},
+        {P::Tilt, ParamType::Point},        {P::Depth, ParamType::Float},
+        {P::Turn, ParamType::Bool}};
+    ExpectReads(0.4, expected);
 }
 
 } // namespace

@@ -109,12 +109,11 @@ TEST_F(D3DFlyAwayTest, TheGlowIsReleasedOnEveryWayOutRefusedMemoryIncluded) {
 }
 
 TEST_F(D3DFlyAwayTest, ReadsEachParameterOnceByItsType) {
-    ExpectReads(0.4, {{P::Reverse, ParamType::Bool},
-                      {P::Distance, ParamType::Float},
-                      {P::FlightTarget, ParamType::Point},
-                      {P::Fog, ParamType::Float},
-                      {P::Glow, ParamType::Float},
-                      {P::Vanish, ParamType::Bool}});
+    const test::ParamReads expected = {
+        {P::Reverse, ParamType::Bool},       {P::Distance, ParamType::Float},
+        {P::FlightTarget, ParamType::Point}, {P::Fog, ParamType::Float},
+        {P::Glow, ParamType::Float},         {P::Vanish, ParamType::Bool}};
+    ExpectReads(0.4, expected);
     EXPECT_NE(effect.renderer.flags & TwoSided, 0);
 }
 

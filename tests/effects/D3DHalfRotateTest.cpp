@@ -144,14 +144,12 @@ TEST_F(D3DHalfRotateTest, TheGlowIsReleasedOnEveryWayOutRefusedMemoryIncluded) {
 }
 
 TEST_F(D3DHalfRotateTest, ReadsEachParameterOnceByItsType) {
-    ExpectReads(0.3, {{P::Background, ParamType::Choice},
-                      {P::Shading, ParamType::Float},
-                      {P::Distance, ParamType::Float},
-                      {P::Fog, ParamType::Float},
-                      {P::Glow, ParamType::Float},
-                      {P::Orientation, ParamType::Choice},
-                      {P::Shift, ParamType::Float},
-                      {P::Clockwise, ParamType::Bool}});
+    const test::ParamReads expected = {
+        {P::Background, ParamType::Choice}, {P::Shading, ParamType::Float},
+        {P::Distance, ParamType::Float},    {P::Fog, ParamType::Float},
+        {P::Glow, ParamType::Float},        {P::Orientation, ParamType::Choice},
+        {P::Shift, ParamType::Float},       {P::Clockwise, ParamType::Bool}};
+    ExpectReads(0.3, expected);
 }
 
 } // namespace

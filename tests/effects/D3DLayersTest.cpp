@@ -261,17 +261,14 @@ TEST_F(D3DLayersRenderTest, AnUnlistedOrientationTurnsLikeVerticalSlices) {
 }
 
 TEST_F(D3DLayersRenderTest, ReadsEachParameterOnceByItsType) {
-    ExpectReads(0.3, {{Param::Background, ParamType::Choice},
-                      {Param::Slices, ParamType::Float},
-                      {Param::Cohesion, ParamType::Float},
-                      {Param::Orientation, ParamType::Choice},
-                      {Param::Depth, ParamType::Float},
-                      {Param::TurnRight, ParamType::Bool},
-                      {Param::Stretch, ParamType::Bool},
-                      {Param::Alternate, ParamType::Bool},
-                      {Param::Fog, ParamType::Float},
-                      {Param::Glow, ParamType::Float},
-                      {Param::DecayFlow, ParamType::Float}});
+    const test::ParamReads expected = {
+        {Param::Background, ParamType::Choice}, {Param::Slices, ParamType::Float},
+        {Param::Cohesion, ParamType::Float},    {Param::Orientation, ParamType::Choice},
+        {Param::Depth, ParamType::Float},       {Param::TurnRight, ParamType::Bool},
+        {Param::Stretch, ParamType::Bool},      {Param::Alternate, ParamType::Bool},
+        {Param::Fog, ParamType::Float},         {Param::Glow, ParamType::Float},
+        {Param::DecayFlow, ParamType::Float}};
+    ExpectReads(0.3, expected);
 }
 
 } // namespace

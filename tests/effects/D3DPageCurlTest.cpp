@@ -246,11 +246,12 @@ TEST_F(D3DPageCurlRenderTest, OnlyFogStartsTheGlow) {
 }
 
 TEST_F(D3DPageCurlRenderTest, ReadsEachParameterOnceByItsType) {
-    ExpectReads(0.4, {{P::Reverse, ParamType::Bool},
-                      {P::PeelEdge, ParamType::Choice},
-                      {P::PeelBack, ParamType::Bool},
-                      {P::Fog, ParamType::Float},
-                      {P::Glow, ParamType::Float}});
+    const test::ParamReads expected = {{P::Reverse, ParamType::Bool},
+                                       {P::PeelEdge, ParamType::Choice},
+                                       {P::PeelBack, ParamType::Bool},
+                                       {P::Fog, ParamType::Float},
+                                       {P::Glow, ParamType::Float}};
+    ExpectReads(0.4, expected);
 }
 
 } // namespace

@@ -310,13 +310,12 @@ TEST_F(D3DSpiralJellyRenderTest, WithDepthTheTilesTurnOnlyWhileTheGridIsAway) {
 }
 
 TEST_F(D3DSpiralJellyRenderTest, ReadsEachParameterOnceByItsType) {
-    ExpectReads(0.3, {{Param::Reverse, ParamType::Bool},
-                      {Param::Background, ParamType::Choice},
-                      {Param::Columns, ParamType::Float},
-                      {Param::Rows, ParamType::Float},
-                      {Param::Cohesion, ParamType::Float},
-                      {Param::Rotation, ParamType::Choice},
-                      {Param::Depth, ParamType::Float}});
+    const test::ParamReads expected = {
+        {Param::Reverse, ParamType::Bool},   {Param::Background, ParamType::Choice},
+        {Param::Columns, ParamType::Float},  {Param::Rows, ParamType::Float},
+        {Param::Cohesion, ParamType::Float}, {Param::Rotation, ParamType::Choice},
+        {Param::Depth, ParamType::Float}};
+    ExpectReads(0.3, expected);
 }
 
 } // namespace

@@ -138,10 +138,9 @@ TEST_F(D3DWaveRenderTest, HalfwayTheCarpetFliesSmallOverTheArrivingPicture) {
 }
 
 TEST_F(D3DWaveRenderTest, ReadsEachParameterOnceByItsTypeAndFreesEverything) {
-    ExpectReads(0.3, {{3, ParamType::Bool},
-                      {0, ParamType::Float},
-                      {1, ParamType::Float},
-                      {2, ParamType::Float}});
+    const test::ParamReads expected = {
+        {3, ParamType::Bool}, {0, ParamType::Float}, {1, ParamType::Float}, {2, ParamType::Float}};
+    ExpectReads(0.3, expected);
     EXPECT_EQ(effect.renderer.allocator, nullptr);
     EXPECT_TRUE(effect.renderer.lights.empty());
     EXPECT_GT(host.memory().Allocations(), 0); // the strips' scratch images came from the host
