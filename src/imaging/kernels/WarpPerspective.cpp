@@ -165,6 +165,7 @@ int Plan(const unsigned char* src, IppiSize srcSize, int srcStep, IppiRect srcRo
     }
     ScaleInverse(plan);
     SetSource(plan, src, srcStep, x0, y0, x1, y1);
+    plan.srcWidth = srcSize.width;
     plan.dst = dst;
     plan.dstStep = dstStep;
     plan.roiX0 = dstRoi.x;

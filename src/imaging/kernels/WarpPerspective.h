@@ -102,4 +102,17 @@ int ippiWarpPerspective_8u_C4R_avx512(const unsigned char* src, IppiSize srcSize
                                       IppiRect dstRoi, const double coeffs[3][3],
                                       int interpolation);
 
+// The AVX-512 variants above take the byte-permute (VBMI) code where the processor has it;
+// these two keep to the foundation, byte/word, doubleword/quadword and vector-length sets
+// whatever the processor, so that tests can compare both paths with the generic code.
+int ippiWarpPerspective_8u_C4R_avx512bw(const unsigned char* src, IppiSize srcSize, int srcStep,
+                                        IppiRect srcRoi, unsigned char* dst, int dstStep,
+                                        IppiRect dstRoi, const double coeffs[3][3],
+                                        int interpolation);
+int ippiWarpPerspectiveMapped_8u_C4R_avx512bw(const unsigned char* src, IppiSize srcSize,
+                                              int srcStep, IppiRect srcRoi, unsigned char* dst,
+                                              int dstStep, IppiRect dstRoi,
+                                              const double coeffs[3][3], int interpolation,
+                                              const ColourMap& map);
+
 } // namespace veltrane::ipp

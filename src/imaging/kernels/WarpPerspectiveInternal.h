@@ -34,6 +34,7 @@ struct WarpPlan {
     double step[3];           // inv[k][0] * 4: the change over four columns (exact)
     const unsigned char* src; // source pixel (0, 0)
     ptrdiff_t srcStep;
+    int srcWidth;       // the picture's width: columns up to it may be read, whatever the region
     double uLow, uHigh; // clamp box of U / W: 128 x the region's first and last
     double vLow, vHigh; // column (rows for v), each plus one half
     int fuLow, fvLow;   // 128 x the region's first column and row

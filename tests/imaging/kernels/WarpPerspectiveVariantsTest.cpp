@@ -144,6 +144,14 @@ TEST(WarpPerspectiveVariantsTest, Avx512MatchesGeneric) {
     ExpectSameAsGeneric(ippiWarpPerspective_8u_C4R_avx512);
 }
 
+// The AVX-512 code without the byte permutes, which processors without VBMI run.
+TEST(WarpPerspectiveVariantsTest, Avx512WithoutVbmiMatchesGeneric) {
+    if (!HasAvx512()) {
+        GTEST_SKIP() << "the processor has no AVX-512";
+    }
+    ExpectSameAsGeneric(ippiWarpPerspective_8u_C4R_avx512bw);
+}
+
 // Spans of every length up to a few vector steps, so that each masked tail length and each
 // start position is met, on a mildly perspective quad over a picture with padded rows.
 TEST(WarpPerspectiveVariantsTest, Avx512TailsMatchGeneric) {
@@ -172,6 +180,56 @@ TEST(WarpPerspectiveVariantsTest, Avx512TailsMatchGeneric) {
     }
 }
 
+// Spans along the source rows, where the AVX-512 code picks footprints out of loaded
+// windows: level trapezoids at scales from a third to three times the picture, mirrored
+// or not, over regions that stop short of the picture's edges or reach them, and over
+// pictures narrower than a window.
+TEST(WarpPerspectiveVariantsTest, Avx512WindowsMatchGeneric) {
+    if (!HasAvx512()) {
+        GTEST_SKIP() << "the processor has no AVX-512";
+    }
+    struct Shape {
+        int srcW, srcH;
+        IppiRect roi;
+        double scale;
+        bool mirrored;
+    };
+    const Shape shapes[] = {
+        {200, 30, {0, 0, 200, 30}, 1.0, false}, {200, 30, {0, 0, 200, 30}, 0.35, false},
+        {200, 30, {7, 3, 150, 20}, 0.8, false}, {200, 30, {50, 0, 150, 30}, 1.7, true},
+        {200, 30, {0, 0, 200, 30}, 3.0, false}, {20, 12, {0, 0, 20, 12}, 2.5, false},
+        {33, 9, {1, 1, 32, 7}, 1.2, true},      {96, 54, {0, 0, 96, 54}, 1.05, false},
+        {3, 9, {0, 0, 2, 9}, 4.0, false},       {64, 2, {0, 0, 64, 2}, 0.9, true},
+    };
+    std::mt19937 rng(41);
+    for (size_t i = 0; i < std::size(shapes); ++i) {
+        const Shape& s = shapes[i];
+        Picture src(s.srcW, s.srcH, 4 * int(i % 3));
+        src.FillRandom(rng);
+        const double w = s.roi.width * s.scale, h = s.roi.height * s.scale + 3;
+        Picture background(int(w) + 24, int(h) + 4, 0);
+        background.FillRandom(rng);
+        // Top edge a little narrower than the bottom: rows stay level, the scale varies.
+        double quad[4][2] = {{6.25, 1.5}, {w + 3.5, 1.5}, {w + 9.75, h}, {2.0, h}};
+        if (s.mirrored) {
+            std::swap(quad[0], quad[1]);
+            std::swap(quad[2], quad[3]);
+        }
+        double coeffs[3][3];
+        ASSERT_EQ(ippiGetPerspectiveTransform(s.roi, quad, coeffs), ippStsNoErr) << "shape " << i;
+        Picture want = background;
+        Picture got = background;
+        const std::pair<WarpFn, Picture*> runs[] = {{ippiWarpPerspective_8u_C4R_generic, &want},
+                                                    {ippiWarpPerspective_8u_C4R_avx512, &got}};
+        for (const auto& [fn, dst] : runs) {
+            ASSERT_EQ(fn(src.data(), {s.srcW, s.srcH}, src.step, s.roi, dst->data(), dst->step,
+                         {0, 0, background.width, background.height}, coeffs, WarpLinear),
+                      ippStsNoErr);
+        }
+        ASSERT_TRUE(got.bytes == want.bytes) << "shape " << i;
+    }
+}
+
 // A frame-sized warp with long rows exercises the vector loops far more than the small
 // random cases.
 TEST(WarpPerspectiveVariantsTest, LargeFrameMatchesGeneric) {
@@ -190,6 +248,7 @@ TEST(WarpPerspectiveVariantsTest, LargeFrameMatchesGeneric) {
     }
     if (HasAvx512()) {
         variants.push_back(ippiWarpPerspective_8u_C4R_avx512);
+        variants.push_back(ippiWarpPerspective_8u_C4R_avx512bw);
     }
     std::vector<std::vector<unsigned char>> results;
     for (WarpFn fn : variants) {
@@ -257,6 +316,7 @@ TEST(WarpPerspectiveVariantsTest, MappedWarpEqualsTheWarpOfAMappedCopy) {
     std::vector<MappedFn> variants = {ippiWarpPerspectiveMapped_8u_C4R_generic};
     if (HasAvx512()) {
         variants.push_back(ippiWarpPerspectiveMapped_8u_C4R_avx512);
+        variants.push_back(ippiWarpPerspectiveMapped_8u_C4R_avx512bw);
     }
     int fitted = 0;
     for (unsigned i = 0; i < 600; ++i) {
