@@ -38,6 +38,10 @@ int MapColour_8u_C4R_generic(const unsigned char* src, int srcStep, unsigned cha
                              IppiSize roi, const ColourMap& map);
 int MapColour_8u_C4R_avx2(const unsigned char* src, int srcStep, unsigned char* dst, int dstStep,
                           IppiSize roi, const ColourMap& map);
+// Looks bytes up in the table itself with byte permutes where the processor has them
+// (VBMI); elsewhere it is the AVX2 code.
+int MapColour_8u_C4R_avx512(const unsigned char* src, int srcStep, unsigned char* dst, int dstStep,
+                            IppiSize roi, const ColourMap& map);
 
 // The argument test every variant shares: ippStsNoErr when the map may run.
 int CheckColourMapArgs(const unsigned char* src, int srcStep, const unsigned char* dst, int dstStep,

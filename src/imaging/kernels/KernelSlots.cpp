@@ -69,8 +69,8 @@ constexpr KernelSlots kAvx2Slots{
     &ippiWarpPerspectiveMapped_8u_C4R_generic,
 };
 
-// The warp and the glow's filters and rows have AVX-512 code of their own; everything
-// else keeps the AVX2 code.
+// The warp, the colour map and the glow's filters and rows have AVX-512 code of their
+// own; everything else keeps the AVX2 code.
 constexpr KernelSlots kAvx512Slots = [] {
     KernelSlots slots = kAvx2Slots;
     slots.warpPerspective_8u_C4R = &ippiWarpPerspective_8u_C4R_avx512;
@@ -79,6 +79,7 @@ constexpr KernelSlots kAvx512Slots = [] {
     slots.bloomRow = &BloomRow_avx512;
     slots.toneRow = &ToneRow_avx512;
     slots.warpPerspectiveMapped_8u_C4R = &ippiWarpPerspectiveMapped_8u_C4R_avx512;
+    slots.mapColour_8u_C4R = &MapColour_8u_C4R_avx512;
     return slots;
 }();
 

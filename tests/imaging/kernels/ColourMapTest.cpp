@@ -2,6 +2,7 @@
 // vector code uses is only ever recorded when it reproduces the whole table.
 #include "imaging/kernels/ColourMap.h"
 #include "imaging/kernels/IppStatus.h"
+#include "imaging/kernels/KernelSlots.h"
 #include "imaging/kernels/KernelTestImage.h"
 
 #include <gtest/gtest.h>
@@ -69,16 +70,22 @@ TEST(ColourMapTest, ColourBytesGoThroughTheTableAndAlphaIsCopied) {
     EXPECT_EQ(MapColour_8u_C4R_generic(src, 4, dst, 8, {2, 1}, map), ippStsStepErr);
 }
 
-// The AVX2 code against the generic code over random images of every short width, into
-// another image and in place, for fitted and unfitted maps alike.
-TEST(ColourMapTest, TheAvx2VariantGivesTheGenericBytes) {
-    if (!test::HasAvx2()) {
-        GTEST_SKIP() << "no AVX2 on this processor";
-    }
+using MapFn = int (*)(const unsigned char*, int, unsigned char*, int, IppiSize, const ColourMap&);
+
+// A variant against the generic code over random images of every short width, into another
+// image and in place, for fitted and unfitted maps alike (and every fifth map a table no
+// line gives).
+void ExpectGenericBytes(MapFn variant) {
     std::mt19937 random(9);
-    for (int n = 0; n < 200; ++n) {
+    for (int n = 0; n < 300; ++n) {
         const double factor = n == 0 ? 1.5 : (random() % 100000) / 100000.0;
-        const ColourMap map = BrightnessMap(factor);
+        ColourMap map = BrightnessMap(factor);
+        if (n % 5 == 4) {
+            for (int i = 0; i < 256; ++i) {
+                map.table[i] = static_cast<unsigned char>(random());
+            }
+            FitColourMap(map, factor);
+        }
         const int width = 1 + n % 37;
         const int height = 1 + n % 3;
         const int step = width * 4 + 4 * (n % 3);
@@ -91,15 +98,34 @@ TEST(ColourMapTest, TheAvx2VariantGivesTheGenericBytes) {
         ASSERT_EQ(
             MapColour_8u_C4R_generic(src.data(), step, expected.data(), step, {width, height}, map),
             ippStsNoErr);
-        ASSERT_EQ(
-            MapColour_8u_C4R_avx2(src.data(), step, actual.data(), step, {width, height}, map),
-            ippStsNoErr);
-        ASSERT_EQ(actual, expected) << "factor " << factor << " width " << width;
+        ASSERT_EQ(variant(src.data(), step, actual.data(), step, {width, height}, map),
+                  ippStsNoErr);
+        ASSERT_EQ(actual, expected) << "case " << n << " width " << width;
         std::vector<unsigned char> inPlace = src;
-        MapColour_8u_C4R_avx2(inPlace.data(), step, inPlace.data(), step, {width, height}, map);
+        variant(inPlace.data(), step, inPlace.data(), step, {width, height}, map);
         MapColour_8u_C4R_generic(src.data(), step, src.data(), step, {width, height}, map);
-        ASSERT_EQ(inPlace, src) << "in place, factor " << factor;
+        ASSERT_EQ(inPlace, src) << "in place, case " << n;
     }
+}
+
+TEST(ColourMapTest, TheAvx2VariantGivesTheGenericBytes) {
+    if (!test::HasAvx2()) {
+        GTEST_SKIP() << "no AVX2 on this processor";
+    }
+    ExpectGenericBytes(MapColour_8u_C4R_avx2);
+}
+
+TEST(ColourMapTest, TheAvx512VariantGivesTheGenericBytes) {
+    if (!CanRunKernelVariant(KernelAvx512)) {
+        GTEST_SKIP() << "no AVX-512 on this processor";
+    }
+    ExpectGenericBytes(MapColour_8u_C4R_avx512);
+    // Its refusals are the generic code's.
+    const ColourMap map = BrightnessMap(0.5);
+    unsigned char pixels[8] = {};
+    EXPECT_EQ(MapColour_8u_C4R_avx512(nullptr, 8, pixels, 8, {2, 1}, map), ippStsNullPtrErr);
+    EXPECT_EQ(MapColour_8u_C4R_avx512(pixels, 8, pixels, 8, {2, 0}, map), ippStsSizeErr);
+    EXPECT_EQ(MapColour_8u_C4R_avx512(pixels, 4, pixels, 8, {2, 1}, map), ippStsStepErr);
 }
 
 } // namespace
