@@ -74,6 +74,13 @@ void SmoothWarpEdges(void* destination, int step, int layout, const double quad[
 void SmoothClippedEdges(void* destination, int step, int layout, const double polygon[][2],
                         int count, int x0, int y0, int x1, int y1, bool clockwise);
 
+// SmoothClippedEdges' AVX-512 code: the same bytes, eight crossings of an edge at a time
+// for WarpLayout8u4 (other layouts take the generic code). Only for processors with the
+// AVX-512 foundation, byte/word, doubleword/quadword and vector-length sets; the warp's
+// AVX-512 variant calls it.
+void SmoothClippedEdges_avx512(void* destination, int step, int layout, const double polygon[][2],
+                               int count, int x0, int y0, int x1, int y1, bool clockwise);
+
 // The winding test above, on the unclipped quad.
 bool QuadIsClockwise(const double quad[4][2]);
 

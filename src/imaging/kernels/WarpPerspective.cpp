@@ -257,7 +257,7 @@ void DrawRows(const WarpPlan& plan, WarpRowFn row) {
 
 int RunWarp(const unsigned char* src, IppiSize srcSize, int srcStep, IppiRect srcRoi,
             unsigned char* dst, int dstStep, IppiRect dstRoi, const double coeffs[3][3],
-            int interpolation, WarpRowFn row, const ColourMap* map) {
+            int interpolation, WarpRowFn row, const ColourMap* map, SmoothEdgesFn smooth) {
     int status =
         CheckArguments(src, srcSize, srcStep, srcRoi, dst, dstStep, dstRoi, coeffs, interpolation);
     if (status != ippStsNoErr) {
@@ -272,8 +272,8 @@ int RunWarp(const unsigned char* src, IppiSize srcSize, int srcStep, IppiRect sr
     DrawRows(plan, row);
     if ((interpolation & WarpSmoothEdge) != 0) {
         // The rows were chosen from the quad clipped to the same rectangle.
-        SmoothClippedEdges(dst, dstStep, WarpLayout8u4, plan.polygon, plan.count, plan.roiX0,
-                           plan.roiY0, plan.roiX1, plan.roiY1, QuadIsClockwise(plan.quad));
+        smooth(dst, dstStep, WarpLayout8u4, plan.polygon, plan.count, plan.roiX0, plan.roiY0,
+               plan.roiX1, plan.roiY1, QuadIsClockwise(plan.quad));
     }
     return ippStsNoErr;
 }

@@ -56,11 +56,16 @@ struct WarpPlan {
 // Writes destination pixels xBegin..xEnd (inclusive) of row y, all inside the polygon.
 using WarpRowFn = void (*)(const WarpPlan& plan, int y, int xBegin, int xEnd);
 
+// The edge smoothing after the rows: SmoothClippedEdges or a variant of it.
+using SmoothEdgesFn = void (*)(void* destination, int step, int layout, const double polygon[][2],
+                               int count, int x0, int y0, int x1, int y1, bool clockwise);
+
 // Validates, plans, walks the covered rows calling `row` for each span, and smooths the
-// edges when asked. Defined once, in the generic code.
+// edges with `smooth` when asked. Defined once, in the generic code.
 int RunWarp(const unsigned char* src, IppiSize srcSize, int srcStep, IppiRect srcRoi,
             unsigned char* dst, int dstStep, IppiRect dstRoi, const double coeffs[3][3],
-            int interpolation, WarpRowFn row, const ColourMap* map = nullptr);
+            int interpolation, WarpRowFn row, const ColourMap* map = nullptr,
+            SmoothEdgesFn smooth = SmoothClippedEdges);
 
 // The generic row; the variants fall back on it where their fast path does not apply.
 void WarpRowGeneric(const WarpPlan& plan, int y, int xBegin, int xEnd);

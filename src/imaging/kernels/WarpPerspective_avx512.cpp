@@ -469,7 +469,8 @@ int ippiWarpPerspective_8u_C4R_avx512(const unsigned char* src, IppiSize srcSize
                                       IppiRect dstRoi, const double coeffs[3][3],
                                       int interpolation) {
     return warp::RunWarp(src, srcSize, srcStep, srcRoi, dst, dstStep, dstRoi, coeffs, interpolation,
-                         HasVbmi() ? WarpRowVbmi<false> : WarpRowAvx512<false>);
+                         HasVbmi() ? WarpRowVbmi<false> : WarpRowAvx512<false>, nullptr,
+                         SmoothClippedEdges_avx512);
 }
 
 int ippiWarpPerspective_8u_C4R_avx512bw(const unsigned char* src, IppiSize srcSize, int srcStep,
@@ -477,7 +478,7 @@ int ippiWarpPerspective_8u_C4R_avx512bw(const unsigned char* src, IppiSize srcSi
                                         IppiRect dstRoi, const double coeffs[3][3],
                                         int interpolation) {
     return warp::RunWarp(src, srcSize, srcStep, srcRoi, dst, dstStep, dstRoi, coeffs, interpolation,
-                         WarpRowAvx512<false>);
+                         WarpRowAvx512<false>, nullptr, SmoothClippedEdges_avx512);
 }
 
 int ippiWarpPerspectiveMapped_8u_C4R_avx512(const unsigned char* src, IppiSize srcSize, int srcStep,
@@ -490,7 +491,7 @@ int ippiWarpPerspectiveMapped_8u_C4R_avx512(const unsigned char* src, IppiSize s
                                 : map.affine ? WarpRowAvx512<true>
                                              : warp::WarpRowGeneric;
     return warp::RunWarp(src, srcSize, srcStep, srcRoi, dst, dstStep, dstRoi, coeffs, interpolation,
-                         row, &map);
+                         row, &map, SmoothClippedEdges_avx512);
 }
 
 int ippiWarpPerspectiveMapped_8u_C4R_avx512bw(const unsigned char* src, IppiSize srcSize,
@@ -499,7 +500,8 @@ int ippiWarpPerspectiveMapped_8u_C4R_avx512bw(const unsigned char* src, IppiSize
                                               const double coeffs[3][3], int interpolation,
                                               const ColourMap& map) {
     return warp::RunWarp(src, srcSize, srcStep, srcRoi, dst, dstStep, dstRoi, coeffs, interpolation,
-                         map.affine ? WarpRowAvx512<true> : warp::WarpRowGeneric, &map);
+                         map.affine ? WarpRowAvx512<true> : warp::WarpRowGeneric, &map,
+                         SmoothClippedEdges_avx512);
 }
 
 } // namespace veltrane::ipp

@@ -224,5 +224,53 @@ TEST(SmoothWarpEdgesTest, ClipPolygonToRect) {
     EXPECT_EQ(ClipPolygonToRect(poly, scratch, n, 0, 0, 10, 10), 8);
 }
 
+// The AVX-512 code against the generic code: random quads (some far beyond the picture,
+// some mirrored, some with whole-number corners whose crossings hit pixel centres) over
+// random pictures with padded rows, clipped to random rectangles, including ones that
+// start left of or above the picture.
+TEST(SmoothWarpEdgesTest, Avx512CodeGivesTheGenericBytes) {
+    if (!__builtin_cpu_supports("avx512f") || !__builtin_cpu_supports("avx512bw") ||
+        !__builtin_cpu_supports("avx512dq") || !__builtin_cpu_supports("avx512vl")) {
+        GTEST_SKIP() << "the processor has no AVX-512";
+    }
+    std::mt19937 rng(77);
+    const auto uniform = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(rng);
+    };
+    const auto between = [&](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(rng);
+    };
+    for (int n = 0; n < 800; ++n) {
+        const int w = between(1, 70), h = between(1, 50);
+        test::Picture want(w, h, 4 * between(0, 2));
+        want.FillRandom(rng);
+        test::Picture got = want;
+        const double reach = n % 7 == 0 ? 3.0 : 0.6;
+        double quad[4][2];
+        const double base[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        const bool mirrored = n % 4 == 0, whole = n % 3 == 0;
+        for (int k = 0; k < 4; ++k) {
+            const int j = mirrored ? 3 - k : k;
+            for (int a = 0; a < 2; ++a) {
+                const double size = a == 0 ? w : h;
+                const double v = size / 2 + base[j][a] * size * reach + uniform(-0.4, 0.4) * size;
+                quad[k][a] = whole ? std::round(v) : v;
+            }
+        }
+        const int x0 = between(-3, w - 1), y0 = between(-3, h - 1);
+        const int x1 = between(x0 > 0 ? x0 : 0, w - 1), y1 = between(y0 > 0 ? y0 : 0, h - 1);
+        double polygon[kClipCapacity][2];
+        double scratch[kClipCapacity][2];
+        std::memcpy(polygon, quad, sizeof(quad));
+        const int count = ClipPolygonToRect(polygon, scratch, 4, x0, y0, x1, y1);
+        const bool clockwise = QuadIsClockwise(quad);
+        SmoothClippedEdges(want.data(), want.step, WarpLayout8u4, polygon, count, x0, y0, x1, y1,
+                           clockwise);
+        SmoothClippedEdges_avx512(got.data(), got.step, WarpLayout8u4, polygon, count, x0, y0, x1,
+                                  y1, clockwise);
+        ASSERT_TRUE(got.bytes == want.bytes) << "case " << n;
+    }
+}
+
 } // namespace
 } // namespace veltrane::ipp
