@@ -25,6 +25,9 @@ namespace {
 
 using veltrane::fuzz::Check;
 
+constexpr veltrane::XmlLimits kLimits{veltrane::XmlDocument::kMaxDepth,
+                                      veltrane::XmlDocument::kMaxAttributes};
+
 bool Terminated(const char (&field)[kPresetTextBytes]) {
     return std::memchr(field, '\0', sizeof field) != nullptr;
 }
@@ -71,9 +74,9 @@ void CheckAgreement(const std::string& text, bool mustAccept) {
     }
     if (readings.ours) {
         veltrane::XmlTree first;
-        first.Parse(text.c_str(), veltrane::XmlDocument::kMaxDepth);
+        first.Parse(text.c_str(), kLimits);
         veltrane::XmlTree again;
-        Check(again.Parse(readings.oursPrint, veltrane::XmlDocument::kMaxDepth),
+        Check(again.Parse(readings.oursPrint, kLimits),
               "what our reader prints does not read back");
         Check(again.Print() == readings.oursPrint || HasLooseBlanks(first),
               "what our reader prints does not read back as itself");

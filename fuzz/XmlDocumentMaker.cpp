@@ -3,13 +3,14 @@
 #include <cstdio>
 #include <vector>
 
+#include "presets/XmlDocument.h"
+
 namespace veltrane::fuzz {
 
 namespace {
 
-// Deep enough to reach the readers' limit of 128 now and then, not so deep that most
-// inputs end inside it.
-constexpr size_t kMaxOpen = 140;
+// Documents nest as deep as the readers allow and no deeper: every one must be read.
+constexpr size_t kMaxOpen = XmlDocument::kMaxDepth;
 
 void Space(FuzzInput& in, std::string& out, bool required) {
     static const char* const kSpaces[] = {"", " ", "\t", "\n", "\r\n", "  \n  "};

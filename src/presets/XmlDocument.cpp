@@ -134,7 +134,7 @@ bool XmlDocument::Parse(const char* text) {
     // document (a second root, unquoted values, a comment left open at the end), and it
     // recurses per level, where a guard that does not parse can be fooled (an end tag
     // inside a comment hides a level). Where ours accepts, TinyXML makes the same tree.
-    if (text == nullptr || !XmlTree().Parse(text, kMaxDepth)) {
+    if (text == nullptr || !XmlTree().Parse(text, {kMaxDepth, kMaxAttributes})) {
         return false;
     }
     impl_->document.Parse(text, nullptr, TIXML_ENCODING_LEGACY);

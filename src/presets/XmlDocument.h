@@ -43,6 +43,10 @@ class XmlDocument {
 public:
     // Deeper nesting than this is refused (TinyXML's parser recurses per level).
     static constexpr size_t kMaxDepth = 128;
+    // More attributes on one element than this are refused: TinyXML looks each new one up
+    // among those before it, so thousands on a tag would cost it minutes. A preset file's
+    // elements have three at most.
+    static constexpr size_t kMaxAttributes = 64;
 
     XmlDocument();
     ~XmlDocument();
@@ -50,8 +54,9 @@ public:
     XmlDocument& operator=(const XmlDocument&) = delete;
 
     // Replaces the content with the parsed text (LF line ends). A text that is not one
-    // well-formed document (XmlTree.h says which are), or nests deeper than kMaxDepth,
-    // leaves the document empty and answers false. Character references give one byte each
+    // well-formed document (XmlTree.h says which are), or goes past kMaxDepth or
+    // kMaxAttributes, leaves the document empty and answers false. Character references give one
+    // byte each
     // ("&#xB7;" is 0xB7).
     bool Parse(const char* text);
     // Parse of the file's text (XmlText.h's ReadXmlFile); false and empty when unreadable.

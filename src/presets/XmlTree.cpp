@@ -107,8 +107,8 @@ void PrintEnd(const XmlNode& element, size_t depth, std::string& out) {
 // element being filled, never the call stack.
 class XmlParser {
 public:
-    XmlParser(XmlTree& tree, std::string_view text, size_t maxDepth)
-        : tree_(tree), text_(text), maxDepth_(maxDepth) {}
+    XmlParser(XmlTree& tree, std::string_view text, XmlLimits limits)
+        : tree_(tree), text_(text), limits_(limits) {}
 
     bool Document() {
         for (size_t i = 0; i < text_.size(); ++i) {
@@ -391,6 +391,9 @@ private:
             if (!names.insert(attribute).second) {
                 return Fail("an attribute given twice");
             }
+            if (element->attributes_.size() == limits_.attributes) {
+                return Fail("more attributes on an element than allowed");
+            }
             element->attributes_.push_back({std::string(attribute), std::move(value)});
         }
     }
@@ -444,7 +447,7 @@ private:
                     return false;
                 }
                 if (!empty) {
-                    if (++depth > maxDepth_) {
+                    if (++depth > limits_.depth) {
                         return Fail("elements nested too deeply");
                     }
                     open = element;
@@ -456,7 +459,7 @@ private:
 
     XmlTree& tree_;
     std::string_view text_;
-    size_t maxDepth_;
+    XmlLimits limits_;
     size_t pos_ = 0;
 };
 
@@ -522,11 +525,11 @@ XmlNode& XmlTree::Append(XmlNode& parent, XmlNodeKind kind, std::string_view tex
     return node;
 }
 
-bool XmlTree::Parse(std::string_view text, size_t maxDepth) {
+bool XmlTree::Parse(std::string_view text, XmlLimits limits) {
     Clear();
     error_.clear();
     errorOffset_ = 0;
-    if (XmlParser(*this, text, maxDepth).Document()) {
+    if (XmlParser(*this, text, limits).Document()) {
         return true;
     }
     // Keep the reason; drop what was built before it.

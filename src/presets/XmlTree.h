@@ -12,8 +12,9 @@
 // mismatched tags, a second root, text outside the root, attributes given twice or not
 // quoted, "<" in an attribute value, a "&" that starts no reference, a reference to 0 or
 // past 255, "--" inside a comment, "]]>" in text, C0 control bytes other than tab and line
-// ends, NUL among them), elements nested deeper than the depth given, and what a preset
-// file never holds: document types, processing instructions and CDATA sections.
+// ends, NUL among them), elements nested deeper or with more attributes than the limits
+// given, and what a preset file never holds: document types, processing instructions and
+// CDATA sections.
 //
 // Where a document is accepted, its tree is the one the Linux build's TinyXML makes of
 // it: text is trimmed and every run of blanks inside it becomes one space (blanks spelled
@@ -31,6 +32,13 @@
 namespace veltrane {
 
 class XmlTree;
+
+// How far a document may go: elements nested `depth` deep (the root is at depth 1), and
+// `attributes` on one element.
+struct XmlLimits {
+    size_t depth;
+    size_t attributes;
+};
 
 struct XmlAttribute {
     std::string name;
@@ -90,9 +98,9 @@ public:
     XmlTree& operator=(const XmlTree&) = delete;
 
     // Replaces the content with the parsed text. False, with only the empty document left
-    // and error() telling why, when the text is not one document of the kind above or
-    // nests elements more than maxDepth deep (the root is at depth 1).
-    bool Parse(std::string_view text, size_t maxDepth);
+    // and error() telling why, when the text is not one document of the kind above or goes
+    // past the limits.
+    bool Parse(std::string_view text, XmlLimits limits);
     // Back to the empty document; every node handed out before is gone.
     void Clear();
 

@@ -99,7 +99,8 @@ XmlReadings ReadBoth(const std::string& text) {
     const char* c = text.c_str();
     XmlReadings r;
     XmlTree tree;
-    r.ours = tree.Parse(std::string_view(c, std::strlen(c)), XmlDocument::kMaxDepth);
+    r.ours = tree.Parse(std::string_view(c, std::strlen(c)),
+                        {XmlDocument::kMaxDepth, XmlDocument::kMaxAttributes});
     r.error = tree.error();
     if (r.ours) {
         DumpOurs(tree.document(), 0, r.oursTree);

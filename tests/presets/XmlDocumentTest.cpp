@@ -78,6 +78,14 @@ TEST(XmlDocument, RefusesBrokenAndTooDeepDocumentsWhole) {
     }
     XmlDocument document;
     EXPECT_TRUE(document.Parse(deepClosed.substr(3, deepClosed.size() - 7).c_str()));
+
+    std::string attributes = "<a";
+    for (size_t i = 0; i < XmlDocument::kMaxAttributes; ++i) {
+        attributes += " a" + std::to_string(i) + "='1'";
+    }
+    EXPECT_TRUE(document.Parse((attributes + "/>").c_str()));
+    EXPECT_FALSE(document.Parse((attributes + " last='1'/>").c_str()));
+    EXPECT_FALSE(document.FirstChildElement("a"));
 }
 
 TEST(XmlDocument, ReadsAttributesAsTextIntegersAndDoubles) {

@@ -8,6 +8,7 @@ namespace veltrane {
 namespace {
 
 constexpr size_t kDepth = 128;
+constexpr XmlLimits kLimits{kDepth, 8};
 
 std::string Repeat(const std::string& piece, size_t times) {
     std::string out;
@@ -89,18 +90,20 @@ TEST(XmlTree, RefusesWhatIsNotOneWellFormedDocument) {
         {valid.substr(0, valid.size() / 2), "without its end tag"},
         {valid.substr(0, valid.size() - 4), "does not match"},
         {Repeat("<a>", kDepth + 1) + Repeat("</a>", kDepth + 1), "nested too deeply"},
+        {"<a a1='' a2='' a3='' a4='' a5='' a6='' a7='' a8='' a9=''/>", "more attributes"},
     };
     for (const Case& c : cases) {
         XmlTree tree;
         tree.document().AppendElement("left over from before");
-        EXPECT_FALSE(tree.Parse(c.text, kDepth)) << c.text;
+        EXPECT_FALSE(tree.Parse(c.text, kLimits)) << c.text;
         EXPECT_NE(tree.error().find(c.reason), std::string::npos)
             << c.text << ": " << tree.error() << " at " << tree.errorOffset();
         EXPECT_EQ(tree.document().firstChild(), nullptr) << c.text;
         EXPECT_EQ(tree.Print(), "") << c.text;
     }
     XmlTree tree;
-    EXPECT_TRUE(tree.Parse(valid, kDepth)) << tree.error();
+    EXPECT_TRUE(tree.Parse("<a a1='' a2='' a3='' a4='' a5='' a6='' a7='' a8=''/>", kLimits));
+    EXPECT_TRUE(tree.Parse(valid, kLimits)) << tree.error();
     EXPECT_EQ(tree.error(), "");
     EXPECT_EQ(tree.Print(), valid);
 }
@@ -113,7 +116,7 @@ TEST(XmlTree, ReadsTheSpellingsAPresetFileMayUse) {
                            "   d='&#xB7;&#xad;&#65;&#x0041;&#0000066;' e='\xB7\xAD' f='x\ty\nz'>\n"
                            "  <_p-1.x:y/><!----><q></q  >\n"
                            "</r>\n<!-- after -->\n",
-                           kDepth))
+                           kLimits))
         << tree.error();
     const XmlNode* r = tree.document().FirstChildElement("r");
     ASSERT_NE(r, nullptr);
@@ -149,7 +152,7 @@ TEST(XmlTree, KeepsTextAsTheLinuxBuildDoes) {
     XmlTree tree;
     ASSERT_TRUE(tree.Parse("<r>  a \n\t b  <c/>&#x20;&#x0B;<!--x--> c&#x20;&#x20;d \r\n&#x20;"
                            "</r>",
-                           kDepth))
+                           kLimits))
         << tree.error();
     std::vector<std::string> texts;
     for (const XmlNode* n = tree.document().firstChild()->firstChild(); n != nullptr;
@@ -163,7 +166,7 @@ TEST(XmlTree, PrintsWhatItReadsAndReadsWhatItPrints) {
     XmlTree tree;
     ASSERT_TRUE(tree.Parse("<?xml version='1.0' encoding='GB2312'?><r n='&#xB7;&#x01;'>t &amp; u"
                            "<a><b x='1'>v<!--c--></b></a><e/></r>",
-                           kDepth));
+                           kLimits));
     const std::string printed = tree.Print();
     EXPECT_EQ(printed, "<?xml version=\"1.0\" encoding=\"GB2312\" ?>\r\n"
                        "<r n=\"&#xB7;&#x01;\">\r\n"
@@ -177,13 +180,13 @@ TEST(XmlTree, PrintsWhatItReadsAndReadsWhatItPrints) {
                        "    <e />\r\n"
                        "</r>\r\n");
     XmlTree again;
-    ASSERT_TRUE(again.Parse(printed, kDepth)) << again.error();
+    ASSERT_TRUE(again.Parse(printed, kLimits)) << again.error();
     EXPECT_EQ(again.Print(), printed);
 }
 
 TEST(XmlTree, BuildsDocumentsThatPrintInTheFileForm) {
     XmlTree tree;
-    ASSERT_TRUE(tree.Parse("<Preset>\n</Preset>", kDepth));
+    ASSERT_TRUE(tree.Parse("<Preset>\n</Preset>", kLimits));
     XmlNode& root = *tree.document().FirstChildElement("Preset");
     EXPECT_EQ(tree.Print(), "<Preset />\r\n");
     root.SetAttribute("Name", "a");
@@ -210,14 +213,14 @@ TEST(XmlTree, BuildsDocumentsThatPrintInTheFileForm) {
 // recurses, so a tree far deeper than any call stack could hold comes and goes.
 TEST(XmlTree, NestsToItsLimitWithoutTheCallStack) {
     XmlTree tree;
-    EXPECT_TRUE(tree.Parse(Repeat("<a>", kDepth) + Repeat("</a>", kDepth), kDepth));
-    EXPECT_TRUE(tree.Parse(Repeat("<a>", kDepth) + "<b/>" + Repeat("</a>", kDepth), kDepth));
-    EXPECT_FALSE(tree.Parse(Repeat("<a>", kDepth + 1) + Repeat("</a>", kDepth + 1), kDepth));
+    EXPECT_TRUE(tree.Parse(Repeat("<a>", kDepth) + Repeat("</a>", kDepth), kLimits));
+    EXPECT_TRUE(tree.Parse(Repeat("<a>", kDepth) + "<b/>" + Repeat("</a>", kDepth), kLimits));
+    EXPECT_FALSE(tree.Parse(Repeat("<a>", kDepth + 1) + Repeat("</a>", kDepth + 1), kLimits));
 
     constexpr size_t kDeep = 1000000;
     {
         XmlTree deep;
-        ASSERT_TRUE(deep.Parse(Repeat("<a>", kDeep) + Repeat("</a>", kDeep), kDeep));
+        ASSERT_TRUE(deep.Parse(Repeat("<a>", kDeep) + Repeat("</a>", kDeep), {kDeep, 8}));
         const XmlNode* node = deep.document().firstChild();
         size_t depth = 0;
         for (; node != nullptr; node = node->firstChild()) {
@@ -226,7 +229,7 @@ TEST(XmlTree, NestsToItsLimitWithoutTheCallStack) {
         EXPECT_EQ(depth, kDeep);
     }
     // An end tag inside a comment hides nothing from a reader that parses.
-    EXPECT_FALSE(tree.Parse(Repeat("<a><!--</a>-->", kDeep) + Repeat("</a>", kDeep), kDepth));
+    EXPECT_FALSE(tree.Parse(Repeat("<a><!--</a>-->", kDeep) + Repeat("</a>", kDeep), kLimits));
     EXPECT_NE(tree.error().find("nested too deeply"), std::string::npos);
 }
 

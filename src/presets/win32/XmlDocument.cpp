@@ -78,7 +78,7 @@ bool XmlDocument::Parse(const char* text) {
         impl_->tree.Clear();
         return false;
     }
-    return impl_->tree.Parse(text, kMaxDepth);
+    return impl_->tree.Parse(text, {kMaxDepth, kMaxAttributes});
 }
 
 bool XmlDocument::LoadFile(const char* path) {
