@@ -296,6 +296,24 @@ bool ImageOps::FilterRow(const ImageBuffer* src, int srcX, int srcY, ImageBuffer
                                       kernel.anchor, kernel.divisor) == ippStsNoErr;
 }
 
+bool ImageOps::FilterColumnReplicate(const ImageBuffer* src, int srcX, int srcY, int firstRow,
+                                     int rows, ImageBuffer* dst, int dstX, int dstY, int width,
+                                     int height, const FilterKernel& kernel) {
+    if (src == nullptr || dst == nullptr || !KernelFits(kernel) ||
+        !RegionFits(*src, srcX, firstRow, width, rows, 0, 0, true) ||
+        !RegionFits(*dst, dstX, dstY, width, height, 0, 0, true)) {
+        return false;
+    }
+    const int64_t roiTop = int64_t(srcY) - firstRow;
+    if (roiTop < INT32_MIN || roiTop > INT32_MAX) {
+        return false;
+    }
+    return ipp::FilterColumnReplicate_8u_AC4R(
+               PixelAt(*src, srcX, firstRow), src->rowBytes, rows, PixelAt(*dst, dstX, dstY),
+               dst->rowBytes, IppiSize{width, height}, int(roiTop), kernel.taps, kernel.count,
+               kernel.anchor, kernel.divisor) == ippStsNoErr;
+}
+
 bool ImageOps::BloomRows(ImageBuffer* image, int y, const ImageBuffer* blur, int blurY, int rows,
                          int width, const ipp::BloomRowParams& params) {
     if (image == nullptr || blur == nullptr || !RegionFits(*image, 0, y, width, rows, 0, 0, true) ||

@@ -88,6 +88,13 @@ public:
                       int dstY, int width, int height, const FilterKernel& kernel);
     bool FilterRow(const ImageBuffer* src, int srcX, int srcY, ImageBuffer* dst, int dstX, int dstY,
                    int width, int height, const FilterKernel& kernel);
+    // FilterColumn reading only rows firstRow .. firstRow + rows - 1 of src: every row the
+    // kernel reaches outside them (the region's own rows included) reads the nearest of them,
+    // as if they had been replicated outwards. srcY may lie outside the image; the region's
+    // columns and those rows must lie within it.
+    bool FilterColumnReplicate(const ImageBuffer* src, int srcX, int srcY, int firstRow, int rows,
+                               ImageBuffer* dst, int dstX, int dstY, int width, int height,
+                               const FilterKernel& kernel);
 
     // The glow's bloom (kernels/BloomRow.h) over `rows` rows of `width` pixels: image rows
     // y.. brightened towards blur rows blurY... False when the rows leave either image.

@@ -84,21 +84,24 @@ constexpr int32_t kBandRows = 8;
 
 // Tent blur of the image's w x h area: a column pass, then a row pass, as if each ran over
 // a work image that holds the area with margins of the kernel's reach on every side, the
-// margins repeating the pixels of the MarginSource rectangle. Only the margins a pass reads
-// are built: the column pass reads the rows above and below (the columns beside the area
-// feed only blur columns that the row pass's margins replace), the row pass the columns to
-// the left and right (every blur row outside the rectangle repeats a row inside it). The row
-// pass runs in bands of rows into the top rows of `out`, and `eachBand`(first row, rows,
-// out) takes each band's blur before the next band overwrites it; no pixel of the blur is
-// needed again, and every row of the row filter depends only on its own source row, so the
-// blur is the same as from one call over the whole area. False, before any band is handed
-// over, when an allocation or a filter fails (the row filter checks the same arguments for
-// every band, so only the first band can be refused); everything allocated here is released
-// before returning.
+// margins repeating the pixels of the MarginSource rectangle. Only what a pass reads is
+// built: the column pass reads the image's own rows, those outside the rectangle replaced by
+// the nearest inside it as it goes (the columns beside the area would feed only blur columns
+// that the row pass's margins replace); its result gets the margins to the left and right
+// that the row pass reads (every blur row outside the rectangle repeats a row inside it).
+// The row pass runs in bands of rows into the top rows of `out`, and `eachBand`(first row,
+// rows, out) takes each band's blur before the next band overwrites it; no pixel of the blur
+// is needed again, and every row of the row filter depends only on its own source row, so
+// the blur is the same as from one call over the whole area. The column pass has read every
+// image row it needs before the first band is handed over, so a band may change the image.
+// False, before any band is handed over, when an allocation or a filter fails (the row
+// filter checks the same arguments for every band, so only the first band can be refused)
+// or the image's pixels are not plain ones (format 0 or 1, those the imaging layer copies);
+// everything allocated here is released before returning.
 template <typename EachBand>
 bool TentBlur(const ImageBuffer& image, int32_t w, int32_t h, int32_t radius,
               MemoryAllocator* allocator, ImageBuffer* out, const EachBand& eachBand) {
-    if (radius < 0) {
+    if (radius < 0 || (image.format != kFormatPlain && image.format != kFormatCopyOnly)) {
         return false;
     }
     const int64_t taps64 = int64_t{radius} + 1;
@@ -123,18 +126,15 @@ bool TentBlur(const ImageBuffer& image, int32_t w, int32_t h, int32_t radius,
     kernel[taps] = 0;
 
     bool blurred = false;
-    ImageBuffer across; // F: the image with margins above and below
-    ImageBuffer down;   // G: after the column pass, with margins left and right
-    if (across.Allocate(w, taps + h, 4, allocator, kFormatPlain) &&
-        down.Allocate(taps + w, h, 4, allocator, kFormatPlain)) {
+    ImageBuffer down; // after the column pass, with margins left and right
+    if (down.Allocate(taps + w, h, 4, allocator, kFormatPlain)) {
         ImageOps ops;
         const int32_t inset = taps / 2; // also the filters' anchor
         const FilterKernel tent{kernel, taps, inset, sum};
         const MarginSource source = MarginSourceOf(taps, w, h);
         blurred =
-            ops.CopyRect(&image, 0, 0, w, h, &across, 0, inset) &&
-            ops.ReplicateAround(&across, 0, inset + source.y, w, source.height) &&
-            ops.FilterColumn(&across, 0, inset, &down, inset, 0, w, h, tent) &&
+            ops.FilterColumnReplicate(&image, 0, 0, source.y, source.height, &down, inset, 0, w, h,
+                                      tent) &&
             ops.ReplicateAround(&down, inset + source.x, source.y, source.width, source.height);
         const int32_t bandRows = std::min(kBandRows, std::min(h, out->height));
         for (int32_t y = 0; blurred && y < h; y += bandRows) {
@@ -145,7 +145,6 @@ bool TentBlur(const ImageBuffer& image, int32_t w, int32_t h, int32_t radius,
             }
         }
     }
-    across.Free();
     down.Free();
     memory.FreeBytes(block);
     return blurred;

@@ -104,7 +104,7 @@ TEST_F(D3DFlyAwayTest, TheGlowIsReleasedOnEveryWayOutRefusedMemoryIncluded) {
     host.SetFloat(P::Fog, 1.0f);
     host.SetFloat(P::Glow, 1.0f);
     const int allocations = CountAllocations(0.6);
-    ASSERT_GE(allocations, 5); // scratch, blur result, kernel, two work images
+    ASSERT_GE(allocations, 4); // scratch, blur result, kernel, work image
     ExpectReleasedOnEveryRefusal(0.6, allocations);
 }
 

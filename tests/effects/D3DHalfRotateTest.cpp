@@ -134,12 +134,12 @@ TEST_F(D3DHalfRotateTest, ClockwiseAndAnticlockwiseGiveMirrorImages) {
 
 TEST_F(D3DHalfRotateTest, TheGlowIsReleasedOnEveryWayOutRefusedMemoryIncluded) {
     // Refuse each host allocation of the frame in turn (the card's scratch picture, the
-    // glow's blur, kernel and work images): every frame still renders, frees every block
+    // glow's blur, kernel and work image): every frame still renders, frees every block
     // and leaves the renderer without post-effects or lights.
     host.SetFloat(P::Fog, 1.0f);
     host.SetFloat(P::Glow, 1.0f);
     const int allocations = CountAllocations(0.4);
-    ASSERT_GE(allocations, 5); // scratch, blur result, kernel, two work images
+    ASSERT_GE(allocations, 4); // scratch, blur result, kernel, work image
     ExpectReleasedOnEveryRefusal(0.4, allocations);
 }
 

@@ -5,6 +5,7 @@
 #include "imaging/kernels/WarpPerspective.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <numeric>
 #include <vector>
@@ -347,6 +348,40 @@ TEST(ImageOpsTest, FiltersCheckTheirReachAndWriteOnlyTheirRegion) {
         EXPECT_EQ(dst.At(x, y)[3], 9) << column;
         EXPECT_EQ(dst.At(0, 0)[0], 9) << column;
     }
+}
+
+// The replicating column filter reads only its rows, however far the region and the
+// kernel's reach lie beyond them, and refuses rows or a region that leave their images.
+TEST(ImageOpsTest, FilterColumnReplicateReadsOnlyItsRows) {
+    const int taps[3] = {1, 2, 1};
+    const FilterKernel tent{taps, 3, 1, 4};
+    Picture src(5, 6, 4);
+    src.Pattern(4);
+    // Rows 2 and 3 only; the region's rows 0..4 lie above, on and below them.
+    Picture dst(5, 5, 4, 0, 8, 9);
+    ASSERT_TRUE(
+        ImageOps().FilterColumnReplicate(&src.view, 1, 0, 2, 2, &dst.view, 0, 0, 3, 5, tent));
+    for (int y = 0; y < 5; ++y) {
+        const auto row = [&](int r) { return src.At(1, std::clamp(r, 2, 3)); };
+        const int expected = (row(y - 1)[0] + 2 * row(y)[0] + row(y + 1)[0] + 2) / 4;
+        EXPECT_EQ(dst.At(0, y)[0], expected) << y;
+        EXPECT_EQ(dst.At(0, y)[3], 9) << y;
+        EXPECT_EQ(dst.At(3, y)[0], 9) << y; // outside the region
+    }
+    Picture clean(5, 5, 4, 0, 8, 9);
+    const auto refused = [&](int srcX, int first, int rows, int dstY, int width) {
+        return !ImageOps().FilterColumnReplicate(&src.view, srcX, -100, first, rows, &clean.view, 0,
+                                                 dstY, width, 3, tent);
+    };
+    EXPECT_TRUE(refused(0, 5, 2, 0, 3));  // rows beyond the image
+    EXPECT_TRUE(refused(0, -1, 2, 0, 3)); // rows before it
+    EXPECT_TRUE(refused(0, 2, 0, 0, 3));  // no rows
+    EXPECT_TRUE(refused(3, 2, 2, 0, 3));  // columns beyond it
+    EXPECT_TRUE(refused(0, 2, 2, 3, 3));  // a region leaving the destination
+    EXPECT_FALSE(ImageOps().FilterColumnReplicate(&src.view, 0, INT32_MIN, 2, 2, &clean.view, 0, 0,
+                                                  3, 3, tent)); // a region row out of range
+    EXPECT_TRUE(std::all_of(clean.bytes.begin(), clean.bytes.end(),
+                            [](unsigned char b) { return b == 9; }));
 }
 
 TEST(ImageOpsTest, ReplicateAroundCopiesTheRegionsEdgeOutwards) {

@@ -107,7 +107,7 @@ TEST_P(GlowUniform, BrightensAUniformGreyByHand) {
                 ASSERT_EQ(image.At(x, y), expected) << x << "," << y;
         EXPECT_TRUE(image.PaddingIntact());
     }
-    EXPECT_EQ(host.memory().Allocations(), 8); // blur result, kernel and two work images, twice
+    EXPECT_EQ(host.memory().Allocations(), 6); // blur result, kernel and the work image, twice
 }
 
 // Small sizes take the edge-replicating path for the margins.
@@ -448,7 +448,7 @@ TEST(GlowTone, TonePixelByHand) {
 
 struct RefusalCase {
     int refused; // which allocation of Apply the host refuses: 1 blur result, 2 kernel,
-                 // 3 and 4 the work images
+                 // 3 the work image between the two filters
     bool toneRuns;
 };
 
@@ -471,7 +471,21 @@ TEST_P(GlowRefusal, LeavesTheImageAsTheFailureAllows) {
 
 INSTANTIATE_TEST_SUITE_P(Steps, GlowRefusal,
                          ::testing::Values(RefusalCase{1, false}, RefusalCase{2, true},
-                                           RefusalCase{3, true}, RefusalCase{4, true}));
+                                           RefusalCase{3, true}));
+
+TEST_F(Glow, PixelsThatAreNotPlainAreTonedButNotBloomed) {
+    // Only formats 0 and 1 hold plain pixels for the imaging layer's copies and filters.
+    for (const int format : {kFormatFirstByte, kFormatNoBorder}) {
+        PixelImage image(12, 9);
+        image.Randomise(43);
+        image.view.format = format;
+        PixelImage expected(12, 9);
+        expected.Randomise(43);
+        ToneByPixel(expected, 0.5f);
+        PRLumbrexEffect(4, 0.5f, 1.0f, &allocator).Apply(&image.view);
+        EXPECT_TRUE(image.SamePixels(expected)) << format;
+    }
+}
 
 TEST_F(Glow, AKernelTheFiltersCannotSumDropsOnlyTheBloom) {
     // The two largest give tent sums near 2^60, and 255 times that overflows 64 bits:
@@ -500,7 +514,7 @@ TEST_F(Glow, OneInstanceServesManyImages) {
     glow.Apply(&first.view);
     glow.Apply(&second.view);
     EXPECT_TRUE(first.SamePixels(second));
-    EXPECT_EQ(host.memory().Allocations(), 8);
+    EXPECT_EQ(host.memory().Allocations(), 6);
 }
 
 } // namespace

@@ -52,23 +52,25 @@ protected:
 
 TEST_F(GlowVariants, EveryVariantGivesTheGenericBytes) {
     const GlowShape shapes[] = {
-        {1, 1, 0, 216},  {1, 1, 3, 4},       {2, 2, 0, 4},   {3, 7, 4, 6},
-        {5, 4, 0, 0},    {13, 6, 4, 3},      {17, 19, 6, 1}, {37, 29, 12, 9},
-        {64, 33, 0, 20}, {203, 41, 30, 216}, {9, 300, 2, 5}, {301, 9, 5, 17},
+        {1, 1, 0, 216}, {1, 1, 3, 4},    {2, 2, 0, 4},         {3, 7, 4, 6},     {5, 4, 0, 0},
+        {13, 6, 4, 3},  {17, 19, 6, 1},  {37, 29, 12, 9},      {64, 33, 0, 20},  {203, 41, 30, 216},
+        {9, 300, 2, 5}, {301, 9, 5, 17}, {1027, 230, 12, 216}, {6, 520, 0, 216},
     };
     struct Amounts {
         float tone, bloom;
     };
     const Amounts amounts[] = {{0.5f, 1.0f}, {0.0f, 0.7f}, {0.9f, 0.0f}, {3.0f, 40.0f}};
     const bool avx2 = CanRunKernelVariant(ipp::KernelAvx2);
+    const bool avx512 = CanRunKernelVariant(ipp::KernelAvx512);
     int index = 0;
     for (const GlowShape& s : shapes) {
         for (const Amounts& a : amounts) {
             const uint32_t seed = 300 + uint32_t(index);
             ASSERT_TRUE(SelectKernels(ipp::KernelGeneric));
             const auto expected = Glowed(s, a.tone, a.bloom, seed, &allocator);
-            for (const int variant : {ipp::KernelSse2, ipp::KernelAvx2}) {
-                if (variant == ipp::KernelAvx2 && !avx2) {
+            for (const int variant : {ipp::KernelSse2, ipp::KernelAvx2, ipp::KernelAvx512}) {
+                if ((variant == ipp::KernelAvx2 && !avx2) ||
+                    (variant == ipp::KernelAvx512 && !avx512)) {
                     continue;
                 }
                 ASSERT_TRUE(SelectKernels(variant));

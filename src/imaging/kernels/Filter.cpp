@@ -75,10 +75,9 @@ template <typename Byte> inline Byte* RowAt(Byte* base, int step, int row) {
 
 } // namespace
 
-void FilterColumnTent_generic(const unsigned char* src, int srcStep, unsigned char* dst,
-                              int dstStep, IppiSize roi, int n, int anchor, int divisor) {
+void FilterColumnTentRows_generic(const SourceRows& rows, unsigned char* dst, int dstStep,
+                                  IppiSize roi, int n, int divisor) {
     const TentShape tent = TentShapeOf(n);
-    const unsigned char* top = src - intptr_t(anchor) * srcStep; // source row of window 0
     int32_t t[kStripValues];
     int32_t d[kStripValues];
     for (int x0 = 0; x0 < roi.width; x0 += kStripPixels) {
@@ -90,13 +89,13 @@ void FilterColumnTent_generic(const unsigned char* src, int srcStep, unsigned ch
             int32_t sum = 0;
             for (int j = 0; j < n; ++j) {
                 const int weight = std::min({j + 1, tent.a, tent.b, n - j});
-                sum += weight * RowAt(top, srcStep, j)[byte];
+                sum += weight * rows.Row(j)[byte];
             }
             t[i] = sum;
             int32_t delta = 0;
             if (roi.height > 1) {
                 for (int j = 0; j < tent.b; ++j) {
-                    delta += RowAt(top, srcStep, tent.a + j)[byte] - RowAt(top, srcStep, j)[byte];
+                    delta += rows.Row(tent.a + j)[byte] - rows.Row(j)[byte];
                 }
             }
             d[i] = delta;
@@ -116,10 +115,10 @@ void FilterColumnTent_generic(const unsigned char* src, int srcStep, unsigned ch
                 continue;
             }
             // D(r + 1) from the rows r, r + a, r + b and r + n + 1 of window y.
-            const unsigned char* r0 = RowAt(top, srcStep, y) + offset;
-            const unsigned char* ra = RowAt(top, srcStep, y + tent.a) + offset;
-            const unsigned char* rb = RowAt(top, srcStep, y + tent.b) + offset;
-            const unsigned char* rn = RowAt(top, srcStep, y + n + 1) + offset;
+            const unsigned char* r0 = rows.Row(y) + offset;
+            const unsigned char* ra = rows.Row(y + tent.a) + offset;
+            const unsigned char* rb = rows.Row(y + tent.b) + offset;
+            const unsigned char* rn = rows.Row(y + n + 1) + offset;
             for (int i = 0; i < w * 3; ++i) {
                 const intptr_t byte = (i / 3) * 4 + i % 3;
                 d[i] += rn[byte] - ra[byte] - rb[byte] + r0[byte];
@@ -128,10 +127,16 @@ void FilterColumnTent_generic(const unsigned char* src, int srcStep, unsigned ch
     }
 }
 
-void FilterColumnDirect_generic(const unsigned char* src, int srcStep, unsigned char* dst,
-                                int dstStep, IppiSize roi, const int* kernel, int n, int anchor,
-                                int divisor) {
-    const unsigned char* top = src - intptr_t(anchor) * srcStep;
+void FilterColumnTent_generic(const unsigned char* src, int srcStep, unsigned char* dst,
+                              int dstStep, IppiSize roi, int n, int anchor, int divisor) {
+    FilterColumnTentRows_generic(PlainSourceRows(src, srcStep, roi.height, n, anchor), dst, dstStep,
+                                 roi, n, divisor);
+}
+
+namespace {
+
+void FilterColumnDirectRows(const SourceRows& rows, unsigned char* dst, int dstStep, IppiSize roi,
+                            const int* kernel, int n, int divisor) {
     for (int y = 0; y < roi.height; ++y) {
         unsigned char* out = RowAt(dst, dstStep, y);
         for (int x = 0; x < roi.width; ++x) {
@@ -139,12 +144,21 @@ void FilterColumnDirect_generic(const unsigned char* src, int srcStep, unsigned 
                 const intptr_t byte = intptr_t(x) * 4 + c;
                 int32_t sum = 0;
                 for (int j = 0; j < n; ++j) {
-                    sum += kernel[n - 1 - j] * RowAt(top, srcStep, y + j)[byte];
+                    sum += kernel[n - 1 - j] * rows.Row(y + j)[byte];
                 }
                 out[byte] = RoundFiltered(sum, divisor);
             }
         }
     }
+}
+
+} // namespace
+
+void FilterColumnDirect_generic(const unsigned char* src, int srcStep, unsigned char* dst,
+                                int dstStep, IppiSize roi, const int* kernel, int n, int anchor,
+                                int divisor) {
+    FilterColumnDirectRows(PlainSourceRows(src, srcStep, roi.height, n, anchor), dst, dstStep, roi,
+                           kernel, n, divisor);
 }
 
 void FilterRowTent_generic(const unsigned char* src, int srcStep, unsigned char* dst, int dstStep,
@@ -210,6 +224,26 @@ int FilterByShape(const unsigned char* src, int srcStep, unsigned char* dst, int
     return ippStsNoErr;
 }
 
+int FilterColumnReplicateByShape(const unsigned char* src, int srcStep, int srcRows,
+                                 unsigned char* dst, int dstStep, IppiSize roi, int roiTop,
+                                 const int* kernel, int n, int anchor, int divisor,
+                                 ColumnTentRowsFn tent, int64_t tentSumLimit) {
+    const int status = CheckFilterArgs(src, srcStep, dst, dstStep, roi, kernel, n, anchor, divisor);
+    if (status != ippStsNoErr) {
+        return status;
+    }
+    if (srcRows < 1) {
+        return ippStsSizeErr;
+    }
+    const SourceRows rows{src, srcStep, int64_t(roiTop) - anchor, int64_t(srcRows) - 1};
+    if (!IsTentKernel(kernel, n) || FilterSumBound(kernel, n, divisor) >= tentSumLimit) {
+        FilterColumnDirectRows(rows, dst, dstStep, roi, kernel, n, divisor);
+    } else {
+        tent(rows, dst, dstStep, roi, n, divisor);
+    }
+    return ippStsNoErr;
+}
+
 // The generic tent path is exact for every sum the argument check lets through.
 constexpr int64_t kAnySum = INT64_MAX;
 
@@ -235,6 +269,22 @@ int ippiFilterRow_8u_AC4R_generic(const unsigned char* src, int srcStep, unsigne
                              FilterRowDirect_generic(s, ss, d, ds, r, k, n, a, div);
                              return int(ippStsNoErr);
                          });
+}
+
+int FilterColumnReplicate_8u_AC4R_generic(const unsigned char* src, int srcStep, int srcRows,
+                                          unsigned char* dst, int dstStep, IppiSize dstRoi,
+                                          int roiTop, const int* kernel, int kernelSize,
+                                          int yAnchor, int divisor) {
+    return FilterColumnReplicateByShape(src, srcStep, srcRows, dst, dstStep, dstRoi, roiTop, kernel,
+                                        kernelSize, yAnchor, divisor, FilterColumnTentRows_generic,
+                                        kAnySum);
+}
+
+int FilterColumnReplicate_8u_AC4R(const unsigned char* src, int srcStep, int srcRows,
+                                  unsigned char* dst, int dstStep, IppiSize dstRoi, int roiTop,
+                                  const int* kernel, int kernelSize, int yAnchor, int divisor) {
+    return g_kernelSlots.filterColumnReplicate_8u_AC4R(
+        src, srcStep, srcRows, dst, dstStep, dstRoi, roiTop, kernel, kernelSize, yAnchor, divisor);
 }
 
 int ippiFilterColumn_8u_AC4R(const unsigned char* src, int srcStep, unsigned char* dst, int dstStep,

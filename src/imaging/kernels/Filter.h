@@ -41,6 +41,31 @@ int ippiFilterRow_8u_AC4R(const unsigned char* src, int srcStep, unsigned char* 
                           IppiSize dstRoi, const int* kernel, int kernelSize, int xAnchor,
                           int divisor);
 
+// The column filter over a source of only `srcRows` rows (src is the first), the rows the
+// kernel reaches beyond them taken as copies of the nearest: destination row y of the roi
+// reads source rows clamp(roiTop + y - anchor + j, 0, srcRows - 1). roiTop may lie outside
+// the source. It is the plain column filter over the source with its first and last rows
+// replicated outward, without building that copy. Arguments and errors as for the plain
+// filter, and ippStsSizeErr for srcRows < 1.
+int FilterColumnReplicate_8u_AC4R(const unsigned char* src, int srcStep, int srcRows,
+                                  unsigned char* dst, int dstStep, IppiSize dstRoi, int roiTop,
+                                  const int* kernel, int kernelSize, int yAnchor, int divisor);
+
+int FilterColumnReplicate_8u_AC4R_generic(const unsigned char* src, int srcStep, int srcRows,
+                                          unsigned char* dst, int dstStep, IppiSize dstRoi,
+                                          int roiTop, const int* kernel, int kernelSize,
+                                          int yAnchor, int divisor);
+int FilterColumnReplicate_8u_AC4R_sse2(const unsigned char* src, int srcStep, int srcRows,
+                                       unsigned char* dst, int dstStep, IppiSize dstRoi, int roiTop,
+                                       const int* kernel, int kernelSize, int yAnchor, int divisor);
+int FilterColumnReplicate_8u_AC4R_avx2(const unsigned char* src, int srcStep, int srcRows,
+                                       unsigned char* dst, int dstStep, IppiSize dstRoi, int roiTop,
+                                       const int* kernel, int kernelSize, int yAnchor, int divisor);
+int FilterColumnReplicate_8u_AC4R_avx512(const unsigned char* src, int srcStep, int srcRows,
+                                         unsigned char* dst, int dstStep, IppiSize dstRoi,
+                                         int roiTop, const int* kernel, int kernelSize, int yAnchor,
+                                         int divisor);
+
 int ippiFilterColumn_8u_AC4R_generic(const unsigned char* src, int srcStep, unsigned char* dst,
                                      int dstStep, IppiSize dstRoi, const int* kernel,
                                      int kernelSize, int yAnchor, int divisor);

@@ -3,6 +3,7 @@
 
 #include "imaging/kernels/IppTypes.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace veltrane::ipp {
@@ -54,6 +55,42 @@ using GeneralFilterFn = int (*)(const unsigned char* src, int srcStep, unsigned 
 int FilterByShape(const unsigned char* src, int srcStep, unsigned char* dst, int dstStep,
                   IppiSize roi, const int* kernel, int n, int anchor, int divisor,
                   TentFilterFn tent, int64_t tentSumLimit, GeneralFilterFn general);
+
+// Where a column filter finds row r of its reach (r = 0 is the row `anchor` above the roi's
+// first row): at base + clamp(r + offset, 0, last) * step. The plain filters read every row
+// of the reach where it lies (offset 0, last the reach's last row: nothing is clamped); the
+// replicating filter reads a source of fewer rows and repeats its first and last.
+struct SourceRows {
+    const unsigned char* base;
+    intptr_t step;
+    int64_t offset;
+    int64_t last;
+
+    const unsigned char* Row(int r) const {
+        return base + std::clamp<int64_t>(r + offset, 0, last) * step;
+    }
+};
+
+// The rows of the plain column filters: the reach around an roi of `height` rows at src.
+inline SourceRows PlainSourceRows(const unsigned char* src, int srcStep, int height, int n,
+                                  int anchor) {
+    return SourceRows{src - intptr_t(anchor) * srcStep, srcStep, 0, int64_t(height) + n - 2};
+}
+
+// A variant's tent column path over any source rows; the arguments are already checked.
+using ColumnTentRowsFn = void (*)(const SourceRows& rows, unsigned char* dst, int dstStep,
+                                  IppiSize roi, int n, int divisor);
+
+// The replicating column filter's entry every variant shares: checks the arguments as
+// FilterByShape does (and srcRows >= 1), runs `tent` for a tent kernel whose rounded sums
+// stay below `tentSumLimit` and the generic direct sum for every other kernel.
+int FilterColumnReplicateByShape(const unsigned char* src, int srcStep, int srcRows,
+                                 unsigned char* dst, int dstStep, IppiSize roi, int roiTop,
+                                 const int* kernel, int n, int anchor, int divisor,
+                                 ColumnTentRowsFn tent, int64_t tentSumLimit);
+
+void FilterColumnTentRows_generic(const SourceRows& rows, unsigned char* dst, int dstStep,
+                                  IppiSize roi, int n, int divisor);
 
 // The two generic paths, exposed so that tests can hold them against each other. They
 // take the arguments already checked.

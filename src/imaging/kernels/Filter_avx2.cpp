@@ -100,7 +100,7 @@ inline void SecondDifference(const unsigned char* r0, const unsigned char* ra,
 // 512 pixels keeps those arrays (24 KiB) in the first-level cache and reads each source
 // row in 2 KiB runs, which the prefetchers follow; the rows it reads again a and b rows
 // later are still in the second-level cache.
-void ColumnTentStrip(const unsigned char* top, int srcStep, unsigned char* dst, int dstStep,
+void ColumnTentStrip(const SourceRows& rows, intptr_t xBytes, unsigned char* dst, int dstStep,
                      int pixels, int height, int n, TentShape tent, const Divider& divide) {
     // T is kept in single precision with the rounding offset d/2 + 0.5 added in: every value
     // it takes is below 2^22 plus that half, so the additions are exact and each output is
@@ -110,7 +110,7 @@ void ColumnTentStrip(const unsigned char* top, int srcStep, unsigned char* dst, 
     alignas(32) int32_t b[kStripLanes];
     const int lanes = pixels * 4;
     const int vectorLanes = lanes & ~31; // whole 32-byte chunks
-    const auto row = [&](int r) { return top + intptr_t(r) * srcStep; };
+    const auto row = [&](int r) { return rows.Row(r) + xBytes; };
 
     // B(0) over the first b rows, then T(0) = B(0) + ... + B(a - 1) by stepping B down,
     // and D(0) = B(a) - B(0).
@@ -210,13 +210,12 @@ void ColumnTentStrip(const unsigned char* top, int srcStep, unsigned char* dst, 
     }
 }
 
-void ColumnTent(const unsigned char* src, int srcStep, unsigned char* dst, int dstStep,
-                IppiSize roi, int n, int anchor, int divisor) {
+void ColumnTentRows(const SourceRows& rows, unsigned char* dst, int dstStep, IppiSize roi, int n,
+                    int divisor) {
     const TentShape tent = TentShapeOf(n);
     const Divider divide(divisor);
-    const unsigned char* top = src - intptr_t(anchor) * srcStep;
     for (int x = 0; x < roi.width; x += kStripPixels) {
-        ColumnTentStrip(top + intptr_t(x) * 4, srcStep, dst + intptr_t(x) * 4, dstStep,
+        ColumnTentStrip(rows, intptr_t(x) * 4, dst + intptr_t(x) * 4, dstStep,
                         std::min(kStripPixels, roi.width - x), roi.height, n, tent, divide);
     }
 }
@@ -345,10 +344,16 @@ inline void LeaveAvx() {
     _mm256_zeroupper();
 }
 
+void ColumnTentRowsAndLeave(const SourceRows& rows, unsigned char* dst, int dstStep, IppiSize roi,
+                            int n, int divisor) {
+    ColumnTentRows(rows, dst, dstStep, roi, n, divisor);
+    LeaveAvx();
+}
+
 void ColumnTentAndLeave(const unsigned char* src, int srcStep, unsigned char* dst, int dstStep,
                         IppiSize roi, int n, int anchor, int divisor) {
-    ColumnTent(src, srcStep, dst, dstStep, roi, n, anchor, divisor);
-    LeaveAvx();
+    ColumnTentRowsAndLeave(PlainSourceRows(src, srcStep, roi.height, n, anchor), dst, dstStep, roi,
+                           n, divisor);
 }
 
 void RowTentAndLeave(const unsigned char* src, int srcStep, unsigned char* dst, int dstStep,
@@ -358,6 +363,15 @@ void RowTentAndLeave(const unsigned char* src, int srcStep, unsigned char* dst, 
 }
 
 } // namespace
+
+int FilterColumnReplicate_8u_AC4R_avx2(const unsigned char* src, int srcStep, int srcRows,
+                                       unsigned char* dst, int dstStep, IppiSize dstRoi, int roiTop,
+                                       const int* kernel, int kernelSize, int yAnchor,
+                                       int divisor) {
+    return FilterColumnReplicateByShape(src, srcStep, srcRows, dst, dstStep, dstRoi, roiTop, kernel,
+                                        kernelSize, yAnchor, divisor, ColumnTentRowsAndLeave,
+                                        kExactFloatLimit);
+}
 
 int ippiFilterColumn_8u_AC4R_avx2(const unsigned char* src, int srcStep, unsigned char* dst,
                                   int dstStep, IppiSize dstRoi, const int* kernel, int kernelSize,

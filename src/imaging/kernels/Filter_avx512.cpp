@@ -97,7 +97,7 @@ VELTRANE_AVX512 inline void SecondDifference(const unsigned char* r0, const unsi
 
 // One strip, as in the AVX2 code: the running sums of 512 pixels in arrays that stay in
 // the first-level cache, each source row read in 2 KiB runs.
-VELTRANE_AVX512 void ColumnTentStrip(const unsigned char* top, int srcStep, unsigned char* dst,
+VELTRANE_AVX512 void ColumnTentStrip(const SourceRows& rows, intptr_t xBytes, unsigned char* dst,
                                      int dstStep, int pixels, int height, int n, TentShape tent,
                                      const Divider& divide) {
     // T in single precision with the rounding offset d/2 + 0.5 added in: every value it
@@ -107,7 +107,7 @@ VELTRANE_AVX512 void ColumnTentStrip(const unsigned char* top, int srcStep, unsi
     alignas(64) int32_t b[kStripLanes];
     const int lanes = pixels * 4;
     const int vectorLanes = lanes & ~63; // whole 64-byte chunks
-    const auto row = [&](int r) { return top + intptr_t(r) * srcStep; };
+    const auto row = [&](int r) { return rows.Row(r) + xBytes; };
 
     // B(0) over the first b rows, then T(0) = B(0) + ... + B(a - 1) by stepping B down,
     // and D(0) = B(a) - B(0).
@@ -203,16 +203,21 @@ VELTRANE_AVX512 void ColumnTentStrip(const unsigned char* top, int srcStep, unsi
     }
 }
 
-VELTRANE_AVX512 void ColumnTent(const unsigned char* src, int srcStep, unsigned char* dst,
-                                int dstStep, IppiSize roi, int n, int anchor, int divisor) {
+VELTRANE_AVX512 void ColumnTentRows(const SourceRows& rows, unsigned char* dst, int dstStep,
+                                    IppiSize roi, int n, int divisor) {
     const TentShape tent = TentShapeOf(n);
     const Divider divide(divisor);
-    const unsigned char* top = src - intptr_t(anchor) * srcStep;
     for (int x = 0; x < roi.width; x += kStripPixels) {
-        ColumnTentStrip(top + intptr_t(x) * 4, srcStep, dst + intptr_t(x) * 4, dstStep,
+        ColumnTentStrip(rows, intptr_t(x) * 4, dst + intptr_t(x) * 4, dstStep,
                         std::min(kStripPixels, roi.width - x), roi.height, n, tent, divide);
     }
     _mm256_zeroupper();
+}
+
+VELTRANE_AVX512 void ColumnTent(const unsigned char* src, int srcStep, unsigned char* dst,
+                                int dstStep, IppiSize roi, int n, int anchor, int divisor) {
+    ColumnTentRows(PlainSourceRows(src, srcStep, roi.height, n, anchor), dst, dstStep, roi, n,
+                   divisor);
 }
 
 // --- row filter ---------------------------------------------------------------------------
@@ -402,6 +407,15 @@ VELTRANE_AVX512 void RowTent(const unsigned char* src, int srcStep, unsigned cha
 }
 
 } // namespace
+
+int FilterColumnReplicate_8u_AC4R_avx512(const unsigned char* src, int srcStep, int srcRows,
+                                         unsigned char* dst, int dstStep, IppiSize dstRoi,
+                                         int roiTop, const int* kernel, int kernelSize, int yAnchor,
+                                         int divisor) {
+    return FilterColumnReplicateByShape(src, srcStep, srcRows, dst, dstStep, dstRoi, roiTop, kernel,
+                                        kernelSize, yAnchor, divisor, ColumnTentRows,
+                                        kExactFloatLimit);
+}
 
 int ippiFilterColumn_8u_AC4R_avx512(const unsigned char* src, int srcStep, unsigned char* dst,
                                     int dstStep, IppiSize dstRoi, const int* kernel, int kernelSize,

@@ -88,7 +88,7 @@ inline __m128i PackPixelKeepingAlpha(__m128i q, __m128i oldDst) {
 
 // --- column filter --------------------------------------------------------------------
 
-void ColumnTentStrip(const unsigned char* top, int srcStep, unsigned char* dst, int dstStep,
+void ColumnTentStrip(const SourceRows& rows, intptr_t xBytes, unsigned char* dst, int dstStep,
                      int pixels, int height, int n, TentShape tent, const Divider& divide,
                      int divisor) {
     alignas(16) int32_t t[kStripLanes];
@@ -96,7 +96,7 @@ void ColumnTentStrip(const unsigned char* top, int srcStep, unsigned char* dst, 
     alignas(16) int32_t b[kStripLanes];
     const int lanes = pixels * 4;
     const int vectorLanes = lanes & ~15; // whole 16-byte chunks
-    const auto row = [&](int r) { return top + intptr_t(r) * srcStep; };
+    const auto row = [&](int r) { return rows.Row(r) + xBytes; };
 
     // B(0) over the first b rows, then T(0) = B(0) + ... + B(a - 1) by stepping B down.
     std::fill(b, b + lanes, 0);
@@ -184,16 +184,21 @@ void ColumnTentStrip(const unsigned char* top, int srcStep, unsigned char* dst, 
     }
 }
 
-void ColumnTent(const unsigned char* src, int srcStep, unsigned char* dst, int dstStep,
-                IppiSize roi, int n, int anchor, int divisor) {
+void ColumnTentRows(const SourceRows& rows, unsigned char* dst, int dstStep, IppiSize roi, int n,
+                    int divisor) {
     const TentShape tent = TentShapeOf(n);
     const Divider divide(divisor);
-    const unsigned char* top = src - intptr_t(anchor) * srcStep;
     for (int x = 0; x < roi.width; x += kStripPixels) {
         const int pixels = std::min(kStripPixels, roi.width - x);
-        ColumnTentStrip(top + intptr_t(x) * 4, srcStep, dst + intptr_t(x) * 4, dstStep, pixels,
-                        roi.height, n, tent, divide, divisor);
+        ColumnTentStrip(rows, intptr_t(x) * 4, dst + intptr_t(x) * 4, dstStep, pixels, roi.height,
+                        n, tent, divide, divisor);
     }
+}
+
+void ColumnTent(const unsigned char* src, int srcStep, unsigned char* dst, int dstStep,
+                IppiSize roi, int n, int anchor, int divisor) {
+    ColumnTentRows(PlainSourceRows(src, srcStep, roi.height, n, anchor), dst, dstStep, roi, n,
+                   divisor);
 }
 
 // --- row filter ---------------------------------------------------------------------------
@@ -275,6 +280,15 @@ void RowTent(const unsigned char* src, int srcStep, unsigned char* dst, int dstS
 }
 
 } // namespace
+
+int FilterColumnReplicate_8u_AC4R_sse2(const unsigned char* src, int srcStep, int srcRows,
+                                       unsigned char* dst, int dstStep, IppiSize dstRoi, int roiTop,
+                                       const int* kernel, int kernelSize, int yAnchor,
+                                       int divisor) {
+    return FilterColumnReplicateByShape(src, srcStep, srcRows, dst, dstStep, dstRoi, roiTop, kernel,
+                                        kernelSize, yAnchor, divisor, ColumnTentRows,
+                                        kExactFloatLimit);
+}
 
 int ippiFilterColumn_8u_AC4R_sse2(const unsigned char* src, int srcStep, unsigned char* dst,
                                   int dstStep, IppiSize dstRoi, const int* kernel, int kernelSize,

@@ -31,6 +31,7 @@ constexpr KernelSlots kGenericSlots{
     &ToneRow_generic,
     &MapColour_8u_C4R_generic,
     &ippiWarpPerspectiveMapped_8u_C4R_generic,
+    &FilterColumnReplicate_8u_AC4R_generic,
 };
 
 // Entries without SSE2 code of their own keep the generic code.
@@ -49,6 +50,7 @@ constexpr KernelSlots kSse2Slots{
     &ToneRow_sse2,
     &MapColour_8u_C4R_generic,
     &ippiWarpPerspectiveMapped_8u_C4R_generic,
+    &FilterColumnReplicate_8u_AC4R_sse2,
 };
 
 // Entries without AVX2 code of their own keep the SSE2 code.
@@ -67,6 +69,7 @@ constexpr KernelSlots kAvx2Slots{
     &ToneRow_avx2,
     &MapColour_8u_C4R_avx2,
     &ippiWarpPerspectiveMapped_8u_C4R_generic,
+    &FilterColumnReplicate_8u_AC4R_avx2,
 };
 
 // The warp, the colour map and the glow's filters and rows have AVX-512 code of their
@@ -76,6 +79,7 @@ constexpr KernelSlots kAvx512Slots = [] {
     slots.warpPerspective_8u_C4R = &ippiWarpPerspective_8u_C4R_avx512;
     slots.filterRow_8u_AC4R = &ippiFilterRow_8u_AC4R_avx512;
     slots.filterColumn_8u_AC4R = &ippiFilterColumn_8u_AC4R_avx512;
+    slots.filterColumnReplicate_8u_AC4R = &FilterColumnReplicate_8u_AC4R_avx512;
     slots.bloomRow = &BloomRow_avx512;
     slots.toneRow = &ToneRow_avx512;
     slots.warpPerspectiveMapped_8u_C4R = &ippiWarpPerspectiveMapped_8u_C4R_avx512;
@@ -93,7 +97,8 @@ bool IsComplete(const KernelSlots& slots) {
            slots.copyReplicateBorder_8u_C1R && slots.set_8u_C4CR && slots.resize_8u_C4R &&
            slots.filterRow_8u_AC4R && slots.filterColumn_8u_AC4R && slots.yCbCr422ToRGB_8u_C2C3R &&
            slots.rgbToYCbCr422_8u_C3C2R && slots.warpPerspective_8u_C4R && slots.bloomRow &&
-           slots.toneRow && slots.mapColour_8u_C4R && slots.warpPerspectiveMapped_8u_C4R;
+           slots.toneRow && slots.mapColour_8u_C4R && slots.warpPerspectiveMapped_8u_C4R &&
+           slots.filterColumnReplicate_8u_AC4R;
 }
 
 } // namespace

@@ -44,6 +44,10 @@ using WarpMappedFn = int (*)(const unsigned char* src, IppiSize srcSize, int src
 using BloomRowFn = void (*)(unsigned char* p, const unsigned char* q, int width,
                             const BloomRowParams& params);
 using ToneRowFn = void (*)(unsigned char* p, int width, const ToneRowTable& table);
+// The glow's column filter over replicated rows (Filter.h): our own as well.
+using FilterReplicateFn = int (*)(const unsigned char* src, int srcStep, int srcRows,
+                                  unsigned char* dst, int dstStep, IppiSize dstRoi, int roiTop,
+                                  const int* kernel, int kernelSize, int anchor, int divisor);
 // The renderer's brightness map (ColourMap.h): our own as well.
 using MapColourFn = int (*)(const unsigned char* src, int srcStep, unsigned char* dst, int dstStep,
                             IppiSize roi, const ColourMap& map);
@@ -63,6 +67,7 @@ struct KernelSlots {
     ToneRowFn toneRow;
     MapColourFn mapColour_8u_C4R;
     WarpMappedFn warpPerspectiveMapped_8u_C4R;
+    FilterReplicateFn filterColumnReplicate_8u_AC4R;
 };
 
 // Kernel variant numbers.

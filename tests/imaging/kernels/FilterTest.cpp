@@ -6,6 +6,7 @@
 #include "imaging/kernels/KernelSlots.h"
 #include "imaging/kernels/KernelTestImage.h"
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -178,17 +179,120 @@ TEST(FilterTest, RecognisesOnlyExactTents) {
     EXPECT_FALSE(IsTentKernel(lopsided, 5));
 }
 
+// ------------------------------------------------------------ column filter over clamped rows
+
+// A replicating column problem: a source of `rows` rows, the destination roi's first row at
+// source row `roiTop` (which may lie outside it).
+struct ReplicateProblem {
+    int width;
+    int height;
+    int rows;
+    int roiTop;
+    std::vector<int> kernel;
+    int anchor;
+    int divisor;
+    KernelTestImage src;
+    KernelTestImage dst;
+
+    ReplicateProblem(int w, int h, int r, int top, std::vector<int> k, int a, int d, uint32_t seed)
+        : width(w), height(h), rows(r), roiTop(top), kernel(std::move(k)), anchor(a), divisor(d),
+          src(w, r, 4, 12, seed), dst(w, h, 4, 8, seed + 1) {}
+
+    int Run(FilterReplicateFn filter) {
+        return filter(src.Data(), src.Step(), rows, dst.Data(), dst.Step(), {width, height}, roiTop,
+                      kernel.data(), int(kernel.size()), anchor, divisor);
+    }
+
+    // The documented sum over rows clamped into the source.
+    unsigned char Expected(int x, int y, int c) const {
+        const int n = int(kernel.size());
+        long long s = 0;
+        for (int j = 0; j < n; ++j) {
+            const int sy = std::clamp(roiTop + y - anchor + j, 0, rows - 1);
+            s += (long long)kernel[size_t(n - 1 - j)] * src.At(x, sy)[c];
+        }
+        if (s < 0) {
+            return 0;
+        }
+        const long long q = (s + divisor / 2) / divisor;
+        return static_cast<unsigned char>(q > 255 ? 255 : q);
+    }
+};
+
+TEST(FilterTest, ReplicatingColumnFilterReadsClampedRows) {
+    // Sources shorter and taller than the reach, rois above, across and below them.
+    struct Case {
+        int rows, roiTop, height;
+    };
+    const Case cases[] = {{1, 0, 1},  {1, -3, 5}, {2, 4, 3},   {5, 0, 5},
+                          {5, -2, 9}, {9, 3, 4},  {30, 6, 18}, {4, -40, 6}};
+    uint32_t seed = 500;
+    for (const auto& kernel : Kernels()) {
+        const int n = int(kernel.size());
+        for (const int anchor : {0, n / 2, n - 1}) {
+            const int divisor = std::max(1, Sum(kernel)) + (n % 3 == 0 ? 2 : 0);
+            for (const Case& c : cases) {
+                for (const int width : {1, 3, 70}) {
+                    ReplicateProblem p(width, c.height, c.rows, c.roiTop, kernel, anchor, divisor,
+                                       seed += 2);
+                    const KernelTestImage original = p.dst;
+                    const auto before = p.dst.Bytes();
+                    ASSERT_EQ(p.Run(&FilterColumnReplicate_8u_AC4R_generic), ippStsNoErr);
+                    for (int y = 0; y < c.height; ++y) {
+                        for (int x = 0; x < width; ++x) {
+                            for (int ch = 0; ch < 3; ++ch) {
+                                ASSERT_EQ(p.dst.At(x, y)[ch], p.Expected(x, y, ch))
+                                    << "n " << n << " anchor " << anchor << " rows " << c.rows
+                                    << " top " << c.roiTop << " at " << x << "," << y;
+                            }
+                            ASSERT_EQ(p.dst.At(x, y)[3], original.At(x, y)[3]) << "alpha";
+                        }
+                    }
+                    ASSERT_TRUE(p.dst.OutsideUnchanged(before, width, c.height));
+                }
+            }
+        }
+    }
+}
+
+TEST(FilterTest, ReplicatingColumnFilterEqualsThePlainOneOverAReplicatedCopy) {
+    // The glow's case: the 217-tap tent, the source the image's rows 2 .. h - 3.
+    const auto kernel = TentKernel(217);
+    const int w = 37, h = 40, first = 2, rows = h - 4;
+    const KernelTestImage image(w, h, 4, 0, 61);
+    KernelTestImage copy(w, h + 216, 4, 0, 0); // the image at row 108, its margins replicated
+    for (int y = 0; y < copy.Height(); ++y) {
+        const int from = std::clamp(y - 108, first, first + rows - 1);
+        std::memcpy(copy.At(0, y), image.At(0, from), size_t(w) * 4);
+    }
+    KernelTestImage plain(w, h, 4, 0, 62);
+    KernelTestImage replicated = plain;
+    ASSERT_EQ(ippiFilterColumn_8u_AC4R_generic(copy.At(0, 108), copy.Step(), plain.Data(),
+                                               plain.Step(), {w, h}, kernel.data(), 217, 108,
+                                               Sum(kernel)),
+              ippStsNoErr);
+    ASSERT_EQ(FilterColumnReplicate_8u_AC4R(image.At(0, first), image.Step(), rows,
+                                            replicated.Data(), replicated.Step(), {w, h}, -first,
+                                            kernel.data(), 217, 108, Sum(kernel)),
+              ippStsNoErr);
+    EXPECT_EQ(replicated.Bytes(), plain.Bytes());
+}
+
 struct FilterVariant {
     const char* name;
     FilterFn column;
     FilterFn row;
+    FilterReplicateFn columnReplicate;
     bool needsAvx2;
 };
 
 const FilterVariant kVariants[] = {
-    {"sse2", &ippiFilterColumn_8u_AC4R_sse2, &ippiFilterRow_8u_AC4R_sse2, false},
-    {"avx2", &ippiFilterColumn_8u_AC4R_avx2, &ippiFilterRow_8u_AC4R_avx2, true},
-    {"avx512", &ippiFilterColumn_8u_AC4R_avx512, &ippiFilterRow_8u_AC4R_avx512, true},
+    {"sse2", &ippiFilterColumn_8u_AC4R_sse2, &ippiFilterRow_8u_AC4R_sse2,
+     &FilterColumnReplicate_8u_AC4R_sse2, false},
+    {"avx2", &ippiFilterColumn_8u_AC4R_avx2, &ippiFilterRow_8u_AC4R_avx2,
+     &FilterColumnReplicate_8u_AC4R_avx2, true},
+    {"avx512", &ippiFilterColumn_8u_AC4R_avx512, &ippiFilterRow_8u_AC4R_avx512,
+     &FilterColumnReplicate_8u_AC4R_avx512, true},
 };
 
 class FilterVariantTest : public ::testing::TestWithParam<FilterVariant> {
@@ -262,6 +366,32 @@ TEST_P(FilterVariantTest, FlatImagesStayFlat) {
     }
 }
 
+TEST_P(FilterVariantTest, ReplicatingColumnGivesTheGenericBytes) {
+    std::mt19937 random(4049);
+    auto kernels = Kernels();
+    kernels.push_back(TentKernel(217));
+    kernels.push_back(TentKernel(64));
+    kernels.push_back({1 << 20, 1 << 20}); // sums beyond 2^24: the wide path
+    for (int index = 0; index < 200; ++index) {
+        const auto& kernel = kernels[random() % kernels.size()];
+        const int n = int(kernel.size());
+        const int width = 1 + int(random() % (index < 100 ? 40 : 600));
+        const int height = 1 + int(random() % 24);
+        const int rows = 1 + int(random() % 30);
+        const int roiTop = int(random() % 50) - 25;
+        const int anchor = int(random() % unsigned(n));
+        const int divisor = 1 + int(random() % unsigned(std::max(1, 2 * Sum(kernel))));
+        ReplicateProblem expected(width, height, rows, roiTop, kernel, anchor, divisor,
+                                  3000 + index);
+        ReplicateProblem actual(width, height, rows, roiTop, kernel, anchor, divisor, 3000 + index);
+        ASSERT_EQ(expected.Run(&FilterColumnReplicate_8u_AC4R_generic), ippStsNoErr);
+        ASSERT_EQ(actual.Run(GetParam().columnReplicate), ippStsNoErr);
+        ASSERT_EQ(actual.dst.Bytes(), expected.dst.Bytes())
+            << "problem " << index << ": n " << n << " " << width << "x" << height << " rows "
+            << rows << " top " << roiTop << " anchor " << anchor << " divisor " << divisor;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Variants, FilterVariantTest, ::testing::ValuesIn(kVariants),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -320,6 +450,42 @@ TEST(FilterTest, RefusesBadArgumentsWithoutWriting) {
         EXPECT_EQ(filter(src.At(4, 4), src.Step(), dst.Data(), dst.Step(), {4, 4}, big, 3, 1, 1),
                   ippStsKernelErr)
             << name;
+        EXPECT_EQ(dst.Bytes(), before) << name;
+    }
+}
+
+TEST(FilterTest, ReplicatingColumnFilterRefusesBadArgumentsWithoutWriting) {
+    KernelTestImage src(16, 16, 4, 0, 92);
+    const int kernel[] = {1, 2, 1};
+    const int big[] = {1 << 30, 1 << 30, 1};
+    const std::pair<FilterReplicateFn, const char*> filters[] = {
+        {&FilterColumnReplicate_8u_AC4R_generic, "generic"},
+        {&FilterColumnReplicate_8u_AC4R_sse2, "sse2"},
+        {&FilterColumnReplicate_8u_AC4R_avx2, "avx2"},
+    };
+    for (const auto& [filter, name] : filters) {
+        if (std::string(name) == "avx2" && !test::HasAvx2()) {
+            continue;
+        }
+        KernelTestImage dst(4, 4, 4, 0, 93);
+        const auto before = dst.Bytes();
+        const auto run = [&](const unsigned char* s, int step, int rows, unsigned char* d,
+                             IppiSize roi, const int* k, int anchor, int divisor) {
+            return filter(s, step, rows, d, dst.Step(), roi, 0, k, 3, anchor, divisor);
+        };
+        EXPECT_EQ(run(nullptr, 64, 4, dst.Data(), {4, 4}, kernel, 1, 4), ippStsNullPtrErr) << name;
+        EXPECT_EQ(run(src.Data(), 64, 4, nullptr, {4, 4}, kernel, 1, 4), ippStsNullPtrErr) << name;
+        EXPECT_EQ(run(src.Data(), 64, 4, dst.Data(), {4, 4}, nullptr, 1, 4), ippStsNullPtrErr)
+            << name;
+        EXPECT_EQ(run(src.Data(), 64, 0, dst.Data(), {4, 4}, kernel, 1, 4), ippStsSizeErr) << name;
+        EXPECT_EQ(run(src.Data(), 64, -3, dst.Data(), {4, 4}, kernel, 1, 4), ippStsSizeErr) << name;
+        EXPECT_EQ(run(src.Data(), 64, 4, dst.Data(), {0, 4}, kernel, 1, 4), ippStsSizeErr) << name;
+        EXPECT_EQ(run(src.Data(), 15, 4, dst.Data(), {4, 4}, kernel, 1, 4), ippStsStepErr) << name;
+        EXPECT_EQ(run(src.Data(), 64, 4, dst.Data(), {4, 4}, kernel, 3, 4), ippStsAnchorErr)
+            << name;
+        EXPECT_EQ(run(src.Data(), 64, 4, dst.Data(), {4, 4}, kernel, 1, 0), ippStsDivisorErr)
+            << name;
+        EXPECT_EQ(run(src.Data(), 64, 4, dst.Data(), {4, 4}, big, 1, 1), ippStsKernelErr) << name;
         EXPECT_EQ(dst.Bytes(), before) << name;
     }
 }
