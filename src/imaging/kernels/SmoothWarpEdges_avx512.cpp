@@ -27,6 +27,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #define VELTRANE_AVX512 __attribute__((target("avx2,avx512f,avx512bw,avx512dq,avx512vl")))
 
@@ -48,11 +49,6 @@ struct Walk {
     double first, last; // the walk's whole-number range
     bool floorOutside;
 };
-
-// Eight pixel words at byte offsets `at`, for the lanes in `m`.
-VELTRANE_AVX512 inline __m256i Gather(const Frame& f, __mmask8 m, __m512i at) {
-    return _mm512_mask_i64gather_epi32(_mm256_setzero_si256(), m, at, f.base, 1);
-}
 
 // Pixels 2k and 2k + 1 of eight pixel words as eight doubles (channels in order).
 template <int K> VELTRANE_AVX512 inline __m512d Channels(__m256i pixels) {
@@ -134,8 +130,24 @@ template <bool Steep> VELTRANE_AVX512 void SmoothWalk(const Frame& f, const Walk
         const __m512d abs = _mm512_castsi512_pd(_mm512_set1_epi64(INT64_MAX));
         const __m512d w1 = _mm512_and_pd(_mm512_sub_pd(cross, pPos), abs);
         const __m512d w2 = _mm512_and_pd(_mm512_sub_pd(cross, qPos), abs);
-        const __m256i blended = BlendEight(Gather(f, blend, pAt), Gather(f, blend, qAt), w1, w2);
-        _mm512_mask_i64scatter_epi32(f.base, blend, pAt, blended, 1);
+        alignas(64) int64_t pOffsets[8], qOffsets[8];
+        _mm512_store_si512(pOffsets, pAt);
+        _mm512_store_si512(qOffsets, qAt);
+        alignas(32) uint32_t pWords[8] = {}, qWords[8] = {};
+        for (unsigned m = blend; m != 0; m &= m - 1) {
+            const int k = __builtin_ctz(m);
+            std::memcpy(&pWords[k], f.base + pOffsets[k], 4);
+            std::memcpy(&qWords[k], f.base + qOffsets[k], 4);
+        }
+        alignas(32) uint32_t out[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(out),
+                           BlendEight(_mm256_load_si256(reinterpret_cast<const __m256i*>(pWords)),
+                                      _mm256_load_si256(reinterpret_cast<const __m256i*>(qWords)),
+                                      w1, w2));
+        for (unsigned m = blend; m != 0; m &= m - 1) {
+            const int k = __builtin_ctz(m);
+            std::memcpy(f.base + pOffsets[k], &out[k], 4);
+        }
     }
 }
 
