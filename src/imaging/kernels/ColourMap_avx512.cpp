@@ -28,6 +28,12 @@ namespace veltrane::ipp {
 
 namespace {
 
+// Rows ahead whose bytes are asked for before they are mapped, where rows are short: a
+// face's rectangle is a few hundred bytes of each of many rows far apart, too short a run
+// for the processor's own prefetchers, which follow long rows well by themselves.
+constexpr int kPrefetchRows = 4;
+constexpr int kShortRow = 256; // pixels
+
 struct Table {
     __m512i t0, t1, t2, t3; // entries 0..63, 64..127, 128..191, 192..255
 };
@@ -58,7 +64,16 @@ VELTRANE_AVX512_VBMI int MapAll(const unsigned char* src, int srcStep, unsigned 
                                 int dstStep, IppiSize roi, const ColourMap& map) {
     const Table t{_mm512_loadu_si512(map.table), _mm512_loadu_si512(map.table + 64),
                   _mm512_loadu_si512(map.table + 128), _mm512_loadu_si512(map.table + 192)};
+    const ptrdiff_t rowBytes = ptrdiff_t(roi.width) * 4;
+    const bool shortRows = roi.width <= kShortRow;
     for (int y = 0; y < roi.height; ++y) {
+        if (shortRows && y + kPrefetchRows < roi.height) {
+            const unsigned char* ahead = src + static_cast<ptrdiff_t>(y + kPrefetchRows) * srcStep;
+            for (ptrdiff_t at = 0; at < rowBytes; at += 64) {
+                _mm_prefetch(reinterpret_cast<const char*>(ahead + at), _MM_HINT_T0);
+            }
+            _mm_prefetch(reinterpret_cast<const char*>(ahead + rowBytes - 1), _MM_HINT_T0);
+        }
         MapRow(src + static_cast<ptrdiff_t>(y) * srcStep, dst + static_cast<ptrdiff_t>(y) * dstStep,
                roi.width, t);
     }

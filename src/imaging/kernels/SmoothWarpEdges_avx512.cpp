@@ -130,20 +130,21 @@ template <bool Steep> VELTRANE_AVX512 void SmoothWalk(const Frame& f, const Walk
         const __m512d abs = _mm512_castsi512_pd(_mm512_set1_epi64(INT64_MAX));
         const __m512d w1 = _mm512_and_pd(_mm512_sub_pd(cross, pPos), abs);
         const __m512d w2 = _mm512_and_pd(_mm512_sub_pd(cross, qPos), abs);
-        alignas(64) int64_t pOffsets[8], qOffsets[8];
-        _mm512_store_si512(pOffsets, pAt);
-        _mm512_store_si512(qOffsets, qAt);
-        alignas(32) uint32_t pWords[8] = {}, qWords[8] = {};
+        // Unaligned accesses throughout: some compilers do not align the stack for vectors.
+        int64_t pOffsets[8], qOffsets[8];
+        _mm512_storeu_si512(pOffsets, pAt);
+        _mm512_storeu_si512(qOffsets, qAt);
+        uint32_t pWords[8] = {}, qWords[8] = {};
         for (unsigned m = blend; m != 0; m &= m - 1) {
             const int k = __builtin_ctz(m);
             std::memcpy(&pWords[k], f.base + pOffsets[k], 4);
             std::memcpy(&qWords[k], f.base + qOffsets[k], 4);
         }
-        alignas(32) uint32_t out[8];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(out),
-                           BlendEight(_mm256_load_si256(reinterpret_cast<const __m256i*>(pWords)),
-                                      _mm256_load_si256(reinterpret_cast<const __m256i*>(qWords)),
-                                      w1, w2));
+        uint32_t out[8];
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                            BlendEight(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pWords)),
+                                       _mm256_loadu_si256(reinterpret_cast<const __m256i*>(qWords)),
+                                       w1, w2));
         for (unsigned m = blend; m != 0; m &= m - 1) {
             const int k = __builtin_ctz(m);
             std::memcpy(f.base + pOffsets[k], &out[k], 4);
