@@ -78,9 +78,10 @@ MarginSource MarginSourceOf(int32_t taps, int32_t w, int32_t h) {
 }
 
 // Rows of the row pass per band: the band's blur, its pixels and their margins stay in the
-// second-level cache from the row filter through the bloom and the tone. Even, so the
-// filter's two-rows-at-a-time path covers every band.
-constexpr int32_t kBandRows = 8;
+// second-level cache from the row filter through the bloom and the tone. A multiple of
+// four, so the row filter's four-rows-at-a-time paths cover every band, and large enough
+// that the start of each four rows is mostly fetched while the four before it run.
+constexpr int32_t kBandRows = 32;
 
 // Tent blur of the image's w x h area: a column pass, then a row pass, as if each ran over
 // a work image that holds the area with margins of the kernel's reach on every side, the
@@ -205,14 +206,17 @@ void PRLumbrexEffect::Apply(ImageBuffer* image) {
         if (tone) {
             FillToneTable(toneAmount, colour, &table);
         }
-        // Bloom and tone run band by band while the band is in cache. Each tone row lies
-        // wholly before the next bloom row (tone rows step by rowPixels x 4 <= rowBytes),
-        // so the bytes come out as from the two passes one after the other.
+        // Bloom and tone run row by row while the row is in the first-level cache. Tone row
+        // r lies wholly after bloom row r - 1 and before bloom row r + 1 (tone rows step by
+        // rowPixels x 4 <= rowBytes, and a row's pixels fit in rowBytes), so the bytes come
+        // out as from the two passes one after the other.
         ImageOps ops;
         const auto brighten = [&](int32_t y0, int32_t rows, const ImageBuffer& bandBlur) {
-            ops.BloomRows(image, y0, &bandBlur, 0, rows, w, bloom);
-            if (tone) {
-                ops.ToneRows(image, y0, rows, table);
+            for (int32_t r = 0; r < rows; ++r) {
+                ops.BloomRows(image, y0 + r, &bandBlur, r, 1, w, bloom);
+                if (tone) {
+                    ops.ToneRows(image, y0 + r, 1, table);
+                }
             }
         };
         if (TentBlur(*image, w, h, radius, allocator, &blur, brighten)) {

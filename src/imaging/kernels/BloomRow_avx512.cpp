@@ -74,6 +74,10 @@ VELTRANE_AVX512 inline __m512i Brighten(__m512i p, __m512i q, const Constants& k
 
 } // namespace
 
+// The image row is read this many steps ahead: it usually comes from memory, while the
+// blur beside it is in the cache.
+constexpr int kAheadSteps = 24;
+
 VELTRANE_AVX512 void BloomRow_avx512(unsigned char* p, const unsigned char* q, int width,
                                      const BloomRowParams& params) {
     const Constants k = MakeConstants(params);
@@ -82,6 +86,9 @@ VELTRANE_AVX512 void BloomRow_avx512(unsigned char* p, const unsigned char* q, i
     // Unpacking within each 128-bit lane and packing back keeps the pixel order.
     for (; x + 16 <= width; x += 16) {
         unsigned char* const pixels = p + 4 * ptrdiff_t(x);
+        if (x + 16 * kAheadSteps < width) {
+            _mm_prefetch(reinterpret_cast<const char*>(pixels + 64 * kAheadSteps), _MM_HINT_T0);
+        }
         const __m512i pv = _mm512_loadu_si512(pixels);
         const __m512i qv = _mm512_loadu_si512(q + 4 * ptrdiff_t(x));
         const __m512i first =
