@@ -23,6 +23,8 @@
 
 #include <immintrin.h>
 
+#include <cstdint>
+
 #define VELTRANE_AVX512 __attribute__((target("avx2,avx512f,avx512bw,avx512dq,avx512vl")))
 #define VELTRANE_AVX512_VBMI                                                                       \
     __attribute__((target("avx2,avx512f,avx512bw,avx512dq,avx512vl,avx512vbmi")))
@@ -409,20 +411,28 @@ VELTRANE_AVX512_VBMI static inline __m512i WarpStepVbmi(const WarpPlan& p, const
                   Weigh<3>(Regroup(MapTable<Mapped>(LoadFour<3>(top, bottom, o.at), map)), f));
 }
 
-// Whether the span's two ends sample the same source row (as the sampling rounds it, give
-// or take the chains' last bits). Then nearly every step fits one window row pair, and
-// the span tries windows; a span that crosses rows of the source would miss them about
-// as often as not, at a mispredicted branch each, so it loads footprint by footprint.
-// Either way the bytes are the same.
-static inline bool SpanInOneRow(const WarpPlan& p, int y, int xBegin, int xEnd) {
-    const auto rowAt = [&](int x) {
-        const double xd = x, yd = y;
+// Whether a span's steps should try windows: its two ends sample the same source row (as
+// the sampling rounds it, give or take the chains' last bits), and sixteen pixels move
+// across fewer columns than a window holds. Then nearly every step fits one. A span that
+// crosses rows of the source, or a face drawn at well under half its picture's scale,
+// would miss windows about as often as not, or always, so it loads footprint by
+// footprint. Either way the bytes are the same.
+static inline bool SpanTriesWindows(const WarpPlan& p, int y, int xBegin, int xEnd) {
+    const double yd = y;
+    int columns[2], rows[2];
+    for (int end = 0; end < 2; ++end) {
+        const double xd = end == 0 ? xBegin : xEnd;
         const double w = p.inv[2][0] * xd + p.inv[2][1] * yd + p.inv[2][2];
+        const double u = (p.inv[0][0] * xd + p.inv[0][1] * yd + p.inv[0][2]) / w;
         const double v = (p.inv[1][0] * xd + p.inv[1][1] * yd + p.inv[1][2]) / w;
+        columns[end] = warp::FixedCoord(u, p.uLow, p.uHigh) >> warp::kFracBits;
         const int row = warp::FixedCoord(v, p.vLow, p.vHigh) >> warp::kFracBits;
-        return row < p.yiMax ? row : p.yiMax;
-    };
-    return rowAt(xBegin) == rowAt(xEnd);
+        rows[end] = row < p.yiMax ? row : p.yiMax;
+    }
+    const int64_t reach =
+        columns[1] > columns[0] ? columns[1] - columns[0] : columns[0] - columns[1];
+    const int64_t pixels = int64_t(xEnd) - xBegin + 1;
+    return rows[0] == rows[1] && reach * 16 <= pixels * (kWindowColumns - 4);
 }
 
 template <bool Mapped>
@@ -439,7 +449,7 @@ VELTRANE_AVX512_VBMI void WarpRowVbmi(const WarpPlan& p, int y, int xBegin, int 
         map = LoadMapTable(p.map->table);
     }
     const Columns cols{p.srcWidth - 1, p.srcWidth - kWindowColumns};
-    const bool windows = SpanInOneRow(p, y, xBegin, xEnd);
+    const bool windows = SpanTriesWindows(p, y, xBegin, xEnd);
     Pair pairs[2];
     pairs[0] = FirstPair(lanes, c);
     for (int x = xBegin; x <= xEnd; x += 16, out += 64) {
