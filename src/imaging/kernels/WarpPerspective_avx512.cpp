@@ -1,11 +1,10 @@
 // The perspective warp's AVX-512 variant: sixteen pixels per step. Same bytes as the
 // generic code, by the same argument as the AVX2 variant (WarpPerspective_avx2.cpp): the
 // homogeneous coordinates run in the generic code's four chains of additions (see Pair);
-// each position is divided, clamped and truncated with
-// the same double operations, eight lanes at a time; the rest is exact integer work. The
-// last pixels of a span are computed as a whole step and stored under a mask: a pixel
-// past the span only ever reads the source region, because every position is clamped
-// into it.
+// each position is divided, clamped and truncated with the same double operations, eight
+// lanes at a time; the rest is exact integer work. The last pixels of a span are computed
+// as a whole step and stored under a mask: a pixel past the span only ever reads the
+// source region, because every position is clamped into it.
 //
 // The instructions are enabled per function (the attribute below), not for the file, so
 // that the inline functions of the headers included here are compiled for the baseline
@@ -248,10 +247,11 @@ VELTRANE_AVX512 void WarpRowAvx512(const WarpPlan& p, int y, int xBegin, int xEn
 //
 // Gathering. Where the sixteen footprints of a step share one row pair and lie within
 // 32 columns, which is nearly every step of a span that runs along a source row on a face
-// drawn at more than about half its picture's scale, the step loads that window (32 pixels of each
-// row, four loads) and picks every footprint's bytes out of it with byte permutes, instead of 32
-// loads of 8 bytes and their inserts. The bytes picked are the ones the loads would read, so the
-// blend is unchanged. Other steps load footprint by footprint.
+// drawn at more than about half its picture's scale, the step loads that window (32
+// pixels of each row, four loads) and picks every footprint's bytes out of it with byte
+// permutes, instead of 32 loads of 8 bytes and their inserts. The bytes picked are the
+// ones the loads would read, so the blend is unchanged. Other steps load footprint by
+// footprint.
 //
 // Mapping. A 256-entry table fits four registers; two permutes look a byte up in either
 // half and its top bit picks the half. That reads any table, affine or not, and in the
