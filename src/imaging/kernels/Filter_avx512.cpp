@@ -325,11 +325,14 @@ VELTRANE_AVX512 void RowTentFour(const unsigned char* const in[4], unsigned char
     // Four outputs per row and step while all four following second differences are needed.
     for (; i + 6 <= width; i += 4) {
         const intptr_t o = intptr_t(i) * 4;
-        if ((i & 15) == 0 && i + 256 < width) {
-            // The destination rows a little ahead, once a cache line: their alpha is read
-            // back, and four streams at once are more than the hardware follows in time.
+        if ((i & 15) == 0 && i + 260 < width) {
+            // The destination rows and the leading edge of the source rows a little ahead,
+            // once a cache line (the destination's alpha is read back): eight streams at once
+            // are more than the hardware follows in time. Both addresses stay inside their
+            // rows.
             for (int k = 0; k < 4; ++k) {
                 _mm_prefetch(reinterpret_cast<const char*>(out[k] + o + 1024), _MM_HINT_T0);
+                _mm_prefetch(reinterpret_cast<const char*>(in[k] + o + n4 + 1024), _MM_HINT_T0);
             }
         }
         const __m512i v0 = LoadFour(in, o);
