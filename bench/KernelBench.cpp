@@ -85,7 +85,8 @@ void Copy(benchmark::State& state, int variant) {
 }
 
 // The glow's work images: F and G of (n + W) x (n + H), the image at (I, I), and the
-// blur result T.
+// blur result T; and a plain frame, which the replicating column filter reads in place
+// of F.
 struct GlowImages {
     std::vector<int> kernel;
     int sum = 0;
@@ -93,6 +94,7 @@ struct GlowImages {
     ImageBuffer f = Frame(kGlowTaps + kWidth, kGlowTaps + kHeight, 4, 3);
     ImageBuffer g = Frame(kGlowTaps + kWidth, kGlowTaps + kHeight, 4, 4);
     ImageBuffer t = Frame(kWidth, kHeight, 4, 5);
+    ImageBuffer src = Frame(kWidth, kHeight, 4, 6);
 
     GlowImages() : kernel(kGlowTaps) {
         const int half = (kGlowTaps + 1) / 2;
@@ -107,23 +109,32 @@ struct GlowImages {
                                         g.rowBytes, {kWidth, kHeight}, kernel.data(), kGlowTaps,
                                         anchor, sum);
     }
+    // The column pass as the glow runs it: straight from the frame, rows 2 .. H - 3 (the
+    // rectangle its margins repeat) clamped to, into G.
+    int ColumnReplicate() {
+        return FilterColumnReplicate_8u_AC4R(src.Row(2), src.rowBytes, kHeight - 4,
+                                             At(g, anchor, 0), g.rowBytes, {kWidth, kHeight}, -2,
+                                             kernel.data(), kGlowTaps, anchor, sum);
+    }
     int Row() {
         return ippiFilterRow_8u_AC4R(At(g, anchor, anchor), g.rowBytes, t.data, t.rowBytes,
                                      {kWidth, kHeight}, kernel.data(), kGlowTaps, anchor, sum);
     }
 };
 
-template <int Which> // 0 column, 1 row, 2 both
+template <int Which> // 0 column, 1 row, 2 both, 3 the column from the frame's rows
 void GlowFilter(benchmark::State& state, int variant) {
     if (!Bind(state, variant)) {
         return;
     }
     GlowImages glow;
     for (auto _ : state) {
-        if (Which != 1) {
+        if (Which == 3) {
+            benchmark::DoNotOptimize(glow.ColumnReplicate());
+        } else if (Which != 1) {
             benchmark::DoNotOptimize(glow.Column());
         }
-        if (Which != 0) {
+        if (Which == 1 || Which == 2) {
             benchmark::DoNotOptimize(glow.Row());
         }
         benchmark::ClobberMemory();
@@ -209,6 +220,7 @@ int RegisterAll() {
         add("GlowFilterColumn217/1920x1080", &GlowFilter<0>);
         add("GlowFilterRow217/1920x1080", &GlowFilter<1>);
         add("GlowFilterPair217/1920x1080", &GlowFilter<2>);
+        add("GlowFilterColumnReplicate217/1920x1080", &GlowFilter<3>);
         add("Yuv422ToRgb/1920x1080", &Yuv422ToRgb);
         add("RgbToYuv422/1920x1080", &RgbToYuv422);
         add("ResizeLinear/1920x1080to1280x720", &ResizeTo720);
