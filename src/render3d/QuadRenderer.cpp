@@ -340,8 +340,13 @@ void QuadRenderer::DrawPicture(const double quad[4][2], const ImageBuffer& sourc
                                FaceScratch& scratch) {
     const bool darken = light < 1.0;
     // Only pictures of format 0 are drawn at all; others keep the plain steps below, whose
-    // copy refuses or whose warp declines them.
-    if (postEffects.empty() && source.format == kFormatPlain && source.data != nullptr) {
+    // copy refuses or whose warp declines them. A picture that shares memory with the
+    // frame (a host rendering in place, or a face showing the frame itself) is copied
+    // first too: warped straight, the warp would read pixels it has already written.
+    const bool sharesFrame =
+        source.data != nullptr && Overlaps(SubImage(source, rect), target->image);
+    if (postEffects.empty() && source.format == kFormatPlain && source.data != nullptr &&
+        !sharesFrame) {
         const ImageBuffer picture = SubImage(source, rect);
         if (!darken) {
             target->WarpImage(quad, &picture, warpMode);
@@ -362,11 +367,7 @@ void QuadRenderer::DrawPicture(const double quad[4][2], const ImageBuffer& sourc
         }
         if (scratch.Take(rect.width, rect.height, source.format, &work) &&
             target->ops.MapColour(&picture, &work, map)) {
-            // A copy of pixels the warp may still change (a picture that shares memory with
-            // the target) is never reused.
-            if (!Overlaps(picture, target->image)) {
-                scratch.Keep(darkened);
-            }
+            scratch.Keep(darkened);
             target->WarpImage(quad, &work, warpMode);
         }
         return;

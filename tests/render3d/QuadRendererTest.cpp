@@ -706,6 +706,43 @@ TEST_F(RendererScene, EveryWayToTheWarpDrawsTheSamePixels) {
     renderer.ClearLights();
 }
 
+// A face that shows the frame it is drawn on (a host rendering in place) must look as if
+// its picture had been copied before the warp, as the plain copy path (forced here by the
+// idle post-effect) does: warped straight, rows already written would be read again. A
+// large slanted face and a much reduced one (the mapped warp's case), at full light and
+// darkened.
+TEST_F(RendererScene, AFaceShowingItsOwnFrameIsWarpedFromACopy) {
+    Matrix4 turn;
+    turn.SetRotationY(0.3);
+    renderer.SetWorldMatrix(turn);
+    const TextureRect corner{0.0, 0.0, 0.6, 0.7};
+    for (const bool dim : {false, true}) {
+        if (dim) {
+            Darken();
+        }
+        for (const double size : {0.9, 0.2}) {
+            PixelImage copied(kWidth, kHeight);
+            frame.Randomise(5);
+            copied.Randomise(5);
+            const auto faceOn = [&](const ImageBuffer* picture) {
+                return QuadFace({-size, size, 0}, {size, size * 0.8, 0}, {size, -size, 0},
+                                {-size, -size * 0.9, 0}, picture, nullptr, MirrorLeftRight, corner,
+                                kWhole);
+            };
+            const QuadFace straight = faceOn(&frame.view);
+            renderer.DrawFace(&straight, kWarpMode, false);
+            ASSERT_TRUE(renderer.SetTarget(copied.view));
+            renderer.AddPostEffect(new IdleEffect);
+            const QuadFace viaCopy = faceOn(&copied.view);
+            renderer.DrawFace(&viaCopy, kWarpMode, false);
+            renderer.ClearPostEffects();
+            ASSERT_TRUE(renderer.SetTarget(frame.view));
+            EXPECT_TRUE(frame.SamePixels(copied)) << "dim " << dim << ", size " << size;
+        }
+    }
+    renderer.ClearLights();
+}
+
 TEST_F(RendererScene, AFailedCopyReleasesTheScratchImage) {
     PixelImage odd(kWidth, kHeight, 12, 2); // a format the copy refuses
     odd.Randomise(3);
