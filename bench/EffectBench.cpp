@@ -3,6 +3,7 @@
 // compare with is Memcpy/1920x1080x4.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -71,7 +72,10 @@ void RenderOnce(IVideoEffect* effect, IRenderHost* host, Frame& from, Frame& to,
 
 // The preset whose half-way frame takes longest at a quarter of 1080p: the one with the
 // most faces, or with glow or fog on. Found by rendering, so that no list of presets has
-// to be kept in step with the tables.
+// to be kept in step with the tables. Each preset's time is the best of a few renders: a
+// single one also measures first-touch page faults and whatever else the machine was
+// doing, which picked a light preset often enough to hide the heavy ones.
+constexpr int kTimingsPerPreset = 3;
 int HeaviestPreset(int index) {
     veltrane::D3DVeltrane library;
     IVideoEffect* effect = library.CreateEffect(index);
@@ -82,10 +86,14 @@ int HeaviestPreset(int index) {
     Frame destination(960, 540, 3);
     for (int preset = 0; effect->GetPresetName(preset) != nullptr; ++preset) {
         BenchHost host(effect, preset);
-        const auto start = std::chrono::steady_clock::now();
-        RenderOnce(effect, &host, from, to, destination, 0.5);
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        double seconds = 0.0;
+        for (int k = 0; k < kTimingsPerPreset; ++k) {
+            const auto start = std::chrono::steady_clock::now();
+            RenderOnce(effect, &host, from, to, destination, 0.5);
+            const double once =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            seconds = k == 0 ? once : std::min(seconds, once);
+        }
         if (seconds > slowest) {
             slowest = seconds;
             heaviest = preset;
