@@ -55,9 +55,8 @@ public:
 
     // Replaces the content with the parsed text (LF line ends). A text that is not one
     // well-formed document (XmlTree.h says which are), or goes past kMaxDepth or
-    // kMaxAttributes, leaves the document empty and answers false. Character references give one
-    // byte each
-    // ("&#xB7;" is 0xB7).
+    // kMaxAttributes, leaves the document empty and answers false. Character references
+    // give one byte each ("&#xB7;" is 0xB7).
     bool Parse(const char* text);
     // Parse of the file's text (XmlText.h's ReadXmlFile); false and empty when unreadable.
     bool LoadFile(const char* path);
