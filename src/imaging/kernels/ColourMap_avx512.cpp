@@ -3,26 +3,14 @@
 // look every byte up in the low and the high half, and the byte's top bit picks the half.
 // That is the table itself, so every map runs here, affine or not. A processor without
 // VBMI takes the AVX2 code.
-//
-// The instructions are enabled per function, as in WarpPerspective_avx512.cpp.
 
-// GCC 12 reports a false "(may be) used uninitialized" inside its own AVX-512 intrinsics;
-// the warnings are silenced for them.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#endif
+#include "imaging/kernels/Avx512Target.h"
 
 #include "imaging/kernels/ColourMap.h"
 
 #include "imaging/kernels/IppStatus.h"
 
-#include <immintrin.h>
-
 #include <cstddef>
-
-#define VELTRANE_AVX512_VBMI                                                                       \
-    __attribute__((target("avx2,avx512f,avx512bw,avx512dq,avx512vl,avx512vbmi")))
 
 namespace veltrane::ipp {
 

@@ -9,27 +9,16 @@
 //    pair per row, or per column), so eight of them can be read together and written
 //    together; edges still apply one after another, in order.
 // Other layouts take the generic code.
-//
-// The instructions are enabled per function, as in WarpPerspective_avx512.cpp.
 
-// GCC 12 reports a false "(may be) used uninitialized" inside its own AVX-512 intrinsics;
-// the warnings are silenced for them.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#endif
+#include "imaging/kernels/Avx512Target.h"
 
 #include "imaging/kernels/SmoothWarpEdges.h"
 
 #include "imaging/kernels/WholeNumbers.h"
 
-#include <immintrin.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-
-#define VELTRANE_AVX512 __attribute__((target("avx2,avx512f,avx512bw,avx512dq,avx512vl")))
 
 namespace veltrane::ipp {
 

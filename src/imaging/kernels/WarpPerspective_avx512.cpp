@@ -5,28 +5,13 @@
 // lanes at a time; the rest is exact integer work. The last pixels of a span are computed
 // as a whole step and stored under a mask: a pixel past the span only ever reads the
 // source region, because every position is clamped into it.
-//
-// The instructions are enabled per function (the attribute below), not for the file, so
-// that the inline functions of the headers included here are compiled for the baseline
-// processor and can never stand in for the generic code's copies.
 
-// GCC 12 reports a false "(may be) used uninitialized" inside its own AVX-512 intrinsics
-// (their placeholder for the unused merge operand); the warnings are silenced for them.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#endif
+#include "imaging/kernels/Avx512Target.h"
 
 #include "imaging/kernels/WarpPerspective.h"
 #include "imaging/kernels/WarpPerspectiveInternal.h"
 
-#include <immintrin.h>
-
 #include <cstdint>
-
-#define VELTRANE_AVX512 __attribute__((target("avx2,avx512f,avx512bw,avx512dq,avx512vl")))
-#define VELTRANE_AVX512_VBMI                                                                       \
-    __attribute__((target("avx2,avx512f,avx512bw,avx512dq,avx512vl,avx512vbmi")))
 
 namespace veltrane::ipp {
 
