@@ -3,9 +3,6 @@
 // prints in the same form, so a preset file is the same bytes on both platforms.
 #include "presets/XmlDocument.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "presets/XmlText.h"
 #include "presets/XmlTree.h"
 
@@ -41,31 +38,8 @@ void XmlElement::SetAttribute(const char* name, const char* value) {
     }
 }
 
-void XmlElement::SetAttribute(const char* name, int value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", value);
-    SetAttribute(name, text);
-}
-
-void XmlElement::SetAttribute(const char* name, double value) {
-    // "%f" of the largest double needs 317 bytes with its sign and six decimals.
-    char text[400];
-    std::snprintf(text, sizeof text, "%f", value);
-    SetAttribute(name, text);
-}
-
 const char* XmlElement::Attribute(const char* name) const {
     return node_ != nullptr ? AsNode(node_)->Attribute(name) : nullptr;
-}
-
-int XmlElement::IntAttribute(const char* name) const {
-    const char* text = Attribute(name);
-    return text != nullptr ? std::atoi(text) : 0;
-}
-
-double XmlElement::DoubleAttribute(const char* name) const {
-    const char* text = Attribute(name);
-    return text != nullptr ? std::atof(text) : 0.0;
 }
 
 XmlDocument::XmlDocument() : impl_(std::make_unique<Impl>()) {
