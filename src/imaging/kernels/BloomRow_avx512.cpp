@@ -1,25 +1,13 @@
 // AVX-512 bloom row: sixteen pixels per step, the arithmetic of BloomRowVector.h (see there
 // for why 16-bit lanes are exact) in every 128-bit lane, with mask registers for the
 // comparisons and selections.
-//
-// The instructions are enabled per function (the attribute below), not for the file, so
-// that no inline function of a shared header is compiled for AVX-512.
 
-// GCC 12 reports a false "(may be) used uninitialized" inside its own AVX-512 intrinsics
-// (their placeholder for the unused merge operand); the warnings are silenced for them.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#endif
+#include "imaging/kernels/Avx512Target.h"
 
 #include "imaging/kernels/BloomRow.h"
 #include "imaging/kernels/BloomRowVector.h"
 
-#include <immintrin.h>
-
 #include <cstddef>
-
-#define VELTRANE_AVX512 __attribute__((target("avx2,avx512f,avx512bw,avx512dq,avx512vl")))
 
 namespace veltrane::ipp {
 

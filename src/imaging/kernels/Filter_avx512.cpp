@@ -4,28 +4,18 @@
 // 128-bit lane. Kernels that are not tents, or whose sums could reach 2^22, take the
 // generic code.
 //
-// The instructions are enabled per function (the attribute below), not for the file, so
-// that no inline function of a shared header is compiled for AVX-512; every vector
-// constant is made inside such a function.
+// Every vector constant is made inside a function with the AVX-512 attribute
+// (Avx512Target.h), never at namespace scope, where the baseline processor would build it.
 
-// GCC 12 reports a false "(may be) used uninitialized" inside its own AVX-512 intrinsics
-// (their placeholder for the unused merge operand); the warnings are silenced for them.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#endif
+#include "imaging/kernels/Avx512Target.h"
 
 #include "imaging/kernels/Filter.h"
 
 #include "imaging/kernels/FilterInternal.h"
 #include "imaging/kernels/IppStatus.h"
 
-#include <immintrin.h>
-
 #include <algorithm>
 #include <cstring>
-
-#define VELTRANE_AVX512 __attribute__((target("avx2,avx512f,avx512bw,avx512dq,avx512vl")))
 
 namespace veltrane::ipp {
 

@@ -1,25 +1,13 @@
 // AVX-512 tone row: the AVX2 code on eight pixels per vector of doubles, one vector per
 // colour channel. The same double products, sum, clamp (max with 0, then min with 255, NaN
 // included) and truncation, lane by lane, so the bytes are the generic code's.
-//
-// The instructions are enabled per function (the attribute below), not for the file, so
-// that no inline function of a shared header is compiled for AVX-512.
 
-// GCC 12 reports a false "(may be) used uninitialized" inside its own AVX-512 intrinsics
-// (their placeholder for the unused merge operand); the warnings are silenced for them.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#endif
+#include "imaging/kernels/Avx512Target.h"
 
 #include "imaging/kernels/ToneRow.h"
 
-#include <immintrin.h>
-
 #include <cstddef>
 #include <cstring>
-
-#define VELTRANE_AVX512 __attribute__((target("avx2,avx512f,avx512bw,avx512dq,avx512vl")))
 
 namespace veltrane::ipp {
 
