@@ -119,6 +119,9 @@ public:
             }
         }
         XmlNode& document = tree_.document();
+        // XML wants the declaration at the very first byte; a file whose editor left a
+        // blank line or spaces before it loaded through TinyXML, so it still does.
+        SkipSpace();
         if (StartsWith("<?xml") && !Declaration(document)) {
             return false;
         }

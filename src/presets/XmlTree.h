@@ -2,19 +2,19 @@
 // not to be had (the Windows build), and on every platform as the judge of which texts are
 // one well-formed document.
 //
-// What it reads: an optional declaration at the very start (version, then encoding and
-// standalone if given; closed by "?>", or by ">" as the preset file's built-in template
-// is), comments, one root element with elements, comments and text inside it, attribute
-// values in double or single quotes, the five predefined entities and character references
-// ("&#xB7;", "&#183;") standing for one byte each (1..255). Bytes are bytes: anything from
-// 0x80 up passes through as it stands, and is allowed in names. It refuses, with the tree
-// left empty: anything that is not one well-formed document of that kind (unclosed or
-// mismatched tags, a second root, text outside the root, attributes given twice or not
-// quoted, "<" in an attribute value, a "&" that starts no reference, a reference to 0 or
-// past 255, "--" inside a comment, "]]>" in text, C0 control bytes other than tab and line
-// ends, NUL among them), elements nested deeper or with more attributes than the limits
-// given, and what a preset file never holds: document types, processing instructions and
-// CDATA sections.
+// What it reads: an optional declaration first (version, then encoding and standalone if
+// given; closed by "?>", or by ">" as the preset file's built-in template is; white space
+// before it is allowed, as TinyXML allowed it), comments, one root element with elements,
+// comments and text inside it, attribute values in double or single quotes, the five
+// predefined entities and character references ("&#xB7;", "&#183;") standing for one byte
+// each (1..255). Bytes are bytes: anything from 0x80 up passes through as it stands, and is
+// allowed in names. It refuses, with the tree left empty: anything that is not one
+// well-formed document of that kind (unclosed or mismatched tags, a second root, text
+// outside the root, attributes given twice or not quoted, "<" in an attribute value, a "&"
+// that starts no reference, a reference to 0 or past 255, "--" inside a comment, "]]>" in
+// text, C0 control bytes other than tab and line ends, NUL among them), elements nested
+// deeper or with more attributes than the limits given, and what a preset file never
+// holds: document types, processing instructions and CDATA sections.
 //
 // Where a document is accepted, its tree is the one the Linux build's TinyXML makes of
 // it: text is trimmed and every run of blanks inside it becomes one space (blanks spelled

@@ -48,6 +48,7 @@ TEST(TinyXmlAgreement, ReadsWellFormedDocumentsAsTinyXmlDoes) {
         "<r a='>'>a>b</r>",
         "<r><a><b><c d='1'>x</c></b></a><e/></r>",
         "<r a=''/>",
+        "\r\n  <?xml version='1.0'?>\r\n<r a='1'/>", // blanks before the declaration
         Repeat("<a>", XmlDocument::kMaxDepth) + "t" + Repeat("</a>", XmlDocument::kMaxDepth),
         "<Preset Name=\"n\"><skipped type=\"1\"/><!-- c --><parameter type=\"1\" value=\"2\"/>"
         "text<other type=\"4\" value=\"1\"/><nameless/></Preset>",
@@ -78,7 +79,6 @@ TEST(TinyXmlAgreement, RefusesWhatOnlyTinyXmlWouldTake) {
         "<!DOCTYPE a><a/>",
         "<?pi x?><a/>",
         "<a><![CDATA[x]]></a>",
-        "\n<?xml version='1.0'?><a/>",
         "<?xml version='1.0'?><a/><?xml version='1.0'?>",
         "<?xml?><a/>",
         "<?XML version='1.0'?><a/>",

@@ -72,7 +72,7 @@ TEST(XmlTree, RefusesWhatIsNotOneWellFormedDocument) {
         {"<?pi x?><a/>", "processing instruction"},
         {"<a><?pi x?></a>", "processing instruction"},
         {"<a><![CDATA[x]]></a>", "CDATA"},
-        {"\n<?xml version='1.0'?><a/>", "processing instruction"}, // only at the very start
+        {"<a/>\n<?xml version='1.0'?>", "processing instruction"}, // only before the root
         {"<?xml version='1.0'?><a/><?xml version='1.0'?>", "processing instruction"},
         {"<?xml?><a/>", "without its version"},
         {"<?xml encoding='UTF-8'?><a/>", "without its version"},
