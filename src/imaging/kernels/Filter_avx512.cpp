@@ -228,8 +228,8 @@ VELTRANE_AVX512 inline __m128i SumLanes(__m512i v) {
 // The running sums at the start of a row, four pixels a step: T(0) = sum of w(j) x(j) over the n
 // taps, w(j) = min(j + 1, a, b, n - j), and, since a <= b and a + b - 1 = n,
 //   D(0) = B(a) - B(0) = x(b) + ... + x(n) - x(0) - ... - x(a - 1).
-// The integers stepping B along the row gives, summed in lanes that do not wait on each
-// other.
+// These are the integers that stepping B along the row gives, summed here in lanes that do
+// not wait on each other.
 VELTRANE_AVX512 RowState StartRow(const unsigned char* in, int width, int n, TentShape tent) {
     // Pixel j of the step starting at j0 = 0 sits in 128-bit lane j.
     const __m512i laneIndex = _mm512_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3);
