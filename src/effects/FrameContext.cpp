@@ -133,11 +133,11 @@ std::array<Vector3D, 4> FrameContext::Corners() const {
             Vector3D{-h, -1.0, 0.0}};
 }
 
-QuadMesh FrameContext::ScreenGrid(GridSpec spec) const {
-    spec.texWidth = views.d.width;
-    spec.texHeight = views.d.height;
-    spec.corners = Corners();
-    return QuadMeshCreator().CreateGrid(spec);
+QuadMesh FrameContext::ScreenGrid(GridSpec grid) const {
+    grid.texWidth = views.d.width;
+    grid.texHeight = views.d.height;
+    grid.corners = Corners();
+    return QuadMeshCreator().CreateGrid(grid);
 }
 
 } // namespace veltrane

@@ -82,10 +82,10 @@ public:
     // renderer has no target with pixels.
     std::array<Vector3D, 4> Corners() const;
 
-    // The grid `spec` cuts, laid over the screen rectangle (Corners()) with the texture
-    // size of the destination frame, whatever `spec` held there: the caller names only
+    // The grid whose cuts `grid` names, laid over the screen rectangle (Corners()) with the
+    // texture size of the destination frame, whatever `grid` held there: the caller names only
     // the cuts, the pictures, the back mirror and the order.
-    QuadMesh ScreenGrid(GridSpec spec) const;
+    QuadMesh ScreenGrid(GridSpec grid) const;
 
     QuadRenderer& renderer;
     const EffectDescription& description;
