@@ -90,6 +90,26 @@ void BlendRows(const ImageBuffer& a, const ImageBuffer& b, ImageBuffer& out, int
     }
 }
 
+// The checks and the transform every warp shares: the whole source rectangle onto `quad`.
+// A quad the transform refuses is an error; a picture of another format is not drawn but
+// not refused either. `warp`(whole, coeffs) runs the kernel.
+template <typename WarpFn>
+bool WarpWith(const ImageBuffer* src, ImageBuffer* dst, const double quad[4][2],
+              const WarpFn& warp) {
+    if (src == nullptr || dst == nullptr || quad == nullptr) {
+        return false;
+    }
+    const IppiRect whole{0, 0, src->width, src->height};
+    double coeffs[3][3];
+    if (ipp::ippiGetPerspectiveTransform(whole, quad, coeffs) != ippStsNoErr) {
+        return false;
+    }
+    if (src->format != kFormatPlain) {
+        return true; // not drawn
+    }
+    return warp(whole, coeffs) == ippStsNoErr;
+}
+
 } // namespace
 
 bool ImageOps::Copy(const ImageBuffer* src, ImageBuffer* dst) {
@@ -360,40 +380,20 @@ bool ImageOps::MapColour(const ImageBuffer* src, ImageBuffer* dst, const ipp::Co
 
 bool ImageOps::Warp(const ImageBuffer* src, ImageBuffer* dst, const double quad[4][2], int warpMode,
                     const ipp::ColourMap& map) {
-    if (src == nullptr || dst == nullptr || quad == nullptr) {
-        return false;
-    }
-    const IppiRect whole{0, 0, src->width, src->height};
-    double coeffs[3][3];
-    if (ipp::ippiGetPerspectiveTransform(whole, quad, coeffs) != ippStsNoErr) {
-        return false;
-    }
-    if (src->format != kFormatPlain) {
-        return true; // not drawn
-    }
-    return ipp::WarpPerspectiveMapped_8u_C4R(src->data, IppiSize{src->width, src->height},
-                                             src->rowBytes, whole, dst->data, dst->rowBytes,
-                                             IppiRect{0, 0, dst->width, dst->height}, coeffs,
-                                             warpMode, map) == ippStsNoErr;
+    return WarpWith(src, dst, quad, [&](const IppiRect& whole, const double coeffs[3][3]) {
+        return ipp::WarpPerspectiveMapped_8u_C4R(
+            src->data, IppiSize{src->width, src->height}, src->rowBytes, whole, dst->data,
+            dst->rowBytes, IppiRect{0, 0, dst->width, dst->height}, coeffs, warpMode, map);
+    });
 }
 
 bool ImageOps::Warp(const ImageBuffer* src, ImageBuffer* dst, const double quad[4][2],
                     int warpMode) {
-    if (src == nullptr || dst == nullptr || quad == nullptr) {
-        return false;
-    }
-    const IppiRect whole{0, 0, src->width, src->height};
-    double coeffs[3][3];
-    if (ipp::ippiGetPerspectiveTransform(whole, quad, coeffs) != ippStsNoErr) {
-        return false;
-    }
-    if (src->format != kFormatPlain) {
-        return true; // not drawn
-    }
-    return ipp::ippiWarpPerspective_8u_C4R(src->data, IppiSize{src->width, src->height},
-                                           src->rowBytes, whole, dst->data, dst->rowBytes,
-                                           IppiRect{0, 0, dst->width, dst->height}, coeffs,
-                                           warpMode) == ippStsNoErr;
+    return WarpWith(src, dst, quad, [&](const IppiRect& whole, const double coeffs[3][3]) {
+        return ipp::ippiWarpPerspective_8u_C4R(
+            src->data, IppiSize{src->width, src->height}, src->rowBytes, whole, dst->data,
+            dst->rowBytes, IppiRect{0, 0, dst->width, dst->height}, coeffs, warpMode);
+    });
 }
 
 } // namespace veltrane
