@@ -58,11 +58,11 @@ bool D3DBoxInversion::DrawFrame(FrameContext& frame) {
     using Param = D3DBoxInversionParam;
     // A higher rate gives a shorter fold window: 1 at raw 0 down to 0.1 at raw 1.
     const float window = static_cast<float>(
-        (1.0 - double(frame.ReadFloat(Param::Rate))) * double(0.9f) + double(0.1f));
-    const ParamValue tilt = frame.ReadPoint(Param::Tilt);
+        (1.0 - double(frame.params.Float(Param::Rate))) * double(0.9f) + double(0.1f));
+    const ParamValue tilt = frame.params.Point(Param::Tilt);
     const float swayX = static_cast<float>(1.0 - double(tilt.point.x));
     const float swayY = tilt.point.y;
-    const float sway = MapParam(frame.ReadFloat(Param::Depth), 1.5, double(0.1f));
+    const float sway = MapParam(frame.params.Float(Param::Depth), 1.5, double(0.1f));
 
     if (frame.AtProgressEdge()) {
         return true;

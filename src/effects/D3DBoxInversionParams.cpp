@@ -53,11 +53,19 @@ constexpr auto kPresets = MakePresetTable(kParams, kPresetList);
 constinit const EffectTables kD3DBoxInversionTables{kParams, kPresets.names, kPresets.values,
                                                     DefaultWrite::TypeBytes};
 
+// The render asks the host for the parameters in this order, each once, at its start.
+namespace {
+using P = D3DBoxInversionParam;
+constexpr auto kReadOrder =
+    MakeReadOrder<K>({P::Rate, P::Tilt, P::Depth, P::Reverse, P::Background});
+} // namespace
+
 constinit const EffectDescription kD3DBoxInversionDescription{
     .className = "D3DBoxInversion",
     .displayName = "3D Box Fold",
     .flags = kLayeredFlags,
     .tables = kD3DBoxInversionTables,
+    .readOrder = kReadOrder,
     .ambient = {.constant = double(0.050000012f)},
     .eyeDistance = 6.0,
     .rendererFlags = RendererFlags::TwoSided,

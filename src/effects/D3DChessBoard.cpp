@@ -57,13 +57,12 @@ D3DChessBoard::D3DChessBoard() : TransitionEffect(kD3DChessBoardDescription) {
 
 bool D3DChessBoard::DrawFrame(FrameContext& frame) {
     using P = D3DChessBoardParam;
-    // The background choice was read first, by the frame.
-    const int32_t tiles = CountParam(frame.ReadFloat(P::Grid), kMinTiles, kMaxTiles);
-    const ParamValue start = frame.ReadPoint(P::Start);
-    const ParamValue end = frame.ReadPoint(P::End);
-    const ParamValue tilt = frame.ReadPoint(P::Tilt);
-    const float depth = frame.ReadFloat(P::Depth);
-    const bool turn = frame.ReadBool(P::Turn);
+    const int32_t tiles = CountParam(frame.params.Float(P::Grid), kMinTiles, kMaxTiles);
+    const ParamValue start = frame.params.Point(P::Start);
+    const ParamValue end = frame.params.Point(P::End);
+    const ParamValue tilt = frame.params.Point(P::Tilt);
+    const float depth = frame.params.Float(P::Depth);
+    const bool turn = frame.params.Bool(P::Turn);
     // The tilt point's x runs against the turn about y, its y with the turn about x.
     const auto tiltX = static_cast<float>(1.0 - tilt.point.x);
     const float tiltY = tilt.point.y;

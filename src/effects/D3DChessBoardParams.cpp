@@ -114,11 +114,19 @@ constexpr auto kPresets = MakePresetTable(kParams, kPresetList);
 constinit const EffectTables kD3DChessBoardTables{kParams, kPresets.names, kPresets.values,
                                                   DefaultWrite::TypeBytes};
 
+// The render asks the host for the parameters in this order, each once, at its start.
+namespace {
+using P = D3DChessBoardParam;
+constexpr auto kReadOrder =
+    MakeReadOrder<K>({P::Grid, P::Start, P::End, P::Background, P::Tilt, P::Depth, P::Turn});
+} // namespace
+
 constinit const EffectDescription kD3DChessBoardDescription{
     .className = "D3DChessBoard",
     .displayName = "3D Checker Board",
     .flags = kLayeredFlags,
     .tables = kD3DChessBoardTables,
+    .readOrder = kReadOrder,
     .ambient = {.constant = kJustBelowSixTenths},
     .eyeDistance = 6.0,
     .rendererFlags = RendererFlags::LeftAlone,

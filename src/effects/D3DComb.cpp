@@ -52,22 +52,22 @@ D3DComb::D3DComb() : TransitionEffect(kD3DCombDescription) {
 
 bool D3DComb::DrawFrame(FrameContext& frame) {
     using Param = D3DCombParam;
-    const int32_t teeth = CountParam(frame.ReadFloat(Param::Slices), 1, 30);
-    const double overlap = OverlapFromCohesion(frame.ReadFloat(Param::Cohesion));
+    const int32_t teeth = CountParam(frame.params.Float(Param::Slices), 1, 30);
+    const double overlap = OverlapFromCohesion(frame.params.Float(Param::Cohesion));
     // Horizontal teeth (0) turn about the vertical centre line; any other value cuts
     // vertical teeth that turn about the horizontal one.
-    const bool horizontal = frame.ReadChoice(Param::Orientation) == 0;
-    const float depth = frame.ReadFloat(Param::Depth);
-    const bool stretch = frame.ReadBool(Param::Stretch);
+    const bool horizontal = frame.params.Choice(Param::Orientation) == 0;
+    const float depth = frame.params.Float(Param::Depth);
+    const bool stretch = frame.params.Bool(Param::Stretch);
     // Fly distance -5..5 along the tooth, the share of a tooth's run spent turning
     // 0.05..0.95, and the turn up to a quarter of a full one.
     const float flyDistance =
-        static_cast<float>((double(frame.ReadFloat(Param::FlightSpeed)) - 0.5) * 2.0 * 5.0);
+        static_cast<float>((double(frame.params.Float(Param::FlightSpeed)) - 0.5) * 2.0 * 5.0);
     const float turnShare =
-        MapParam(frame.ReadFloat(Param::FlightDelay), double(0.9f), double(0.05f));
-    const float turnFactor = MapParam(frame.ReadFloat(Param::Angle), 0.5, 0.0);
-    const float fog = frame.ReadFloat(Param::Fog);
-    const float glow = frame.ReadFloat(Param::Glow);
+        MapParam(frame.params.Float(Param::FlightDelay), double(0.9f), double(0.05f));
+    const float turnFactor = MapParam(frame.params.Float(Param::Angle), 0.5, 0.0);
+    const float fog = frame.params.Float(Param::Fog);
+    const float glow = frame.params.Float(Param::Glow);
 
     if (frame.AtProgressEdge()) {
         return true;

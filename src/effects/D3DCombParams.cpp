@@ -154,11 +154,20 @@ constexpr auto kPresets = MakePresetTable(kParams, kPresetList);
 constinit const EffectTables kD3DCombTables{kParams, kPresets.names, kPresets.values,
                                             DefaultWrite::WholeValue};
 
+// The render asks the host for the parameters in this order, each once, at its start.
+namespace {
+using P = D3DCombParam;
+constexpr auto kReadOrder =
+    MakeReadOrder<K>({P::Slices, P::Cohesion, P::Orientation, P::Reverse, P::Depth, P::Stretch,
+                      P::FlightSpeed, P::FlightDelay, P::Angle, P::Fog, P::Glow});
+} // namespace
+
 constinit const EffectDescription kD3DCombDescription{
     .className = "D3DComb",
     .displayName = "3D Comb",
     .flags = kOpaqueFlags,
     .tables = kD3DCombTables,
+    .readOrder = kReadOrder,
     .ambient = {.constant = kJustBelowSixTenths},
     .eyeDistance = 5.0,
     .rendererFlags = RendererFlags::TwoSided,

@@ -56,14 +56,13 @@ D3DFlyAway::D3DFlyAway() : TransitionEffect(kD3DFlyAwayDescription) {
 
 bool D3DFlyAway::DrawFrame(FrameContext& frame) {
     using P = D3DFlyAwayParam;
-    // The reverse option was read by the frame; the other reads keep index order.
-    const float distance = frame.ReadFloat(P::Distance);
-    const ParamValue target = frame.ReadPoint(P::FlightTarget);
+    const float distance = frame.params.Float(P::Distance);
+    const ParamValue target = frame.params.Point(P::FlightTarget);
     const float targetX = target.point.x;
     const auto targetY = static_cast<float>(1.0 - target.point.y); // from the top
-    const float fog = frame.ReadFloat(P::Fog);
-    const float glow = frame.ReadFloat(P::Glow);
-    const bool vanish = frame.ReadBool(P::Vanish);
+    const float fog = frame.params.Float(P::Fog);
+    const float glow = frame.params.Float(P::Glow);
+    const bool vanish = frame.params.Bool(P::Vanish);
 
     const double t = frame.t;
     if (t <= 0.0) {

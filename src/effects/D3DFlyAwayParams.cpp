@@ -76,11 +76,19 @@ constexpr auto kPresets = MakePresetTable(kParams, kPresetList);
 constinit const EffectTables kD3DFlyAwayTables{kParams, kPresets.names, kPresets.values,
                                                DefaultWrite::TypeBytes};
 
+// The render asks the host for the parameters in this order, each once, at its start.
+namespace {
+using P = D3DFlyAwayParam;
+constexpr auto kReadOrder =
+    MakeReadOrder<K>({P::Distance, P::FlightTarget, P::Fog, P::Glow, P::Reverse, P::Vanish});
+} // namespace
+
 constinit const EffectDescription kD3DFlyAwayDescription{
     .className = "D3DFlyAway",
     .displayName = "3D Fly Away",
     .flags = kOpaqueFlags,
     .tables = kD3DFlyAwayTables,
+    .readOrder = kReadOrder,
     .ambient = {.constant = double(0.3f)},
     .eyeDistance = double(5.2f),
     .rendererFlags = RendererFlags::LeftAlone,

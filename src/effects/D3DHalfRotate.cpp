@@ -58,13 +58,12 @@ D3DHalfRotate::D3DHalfRotate() : TransitionEffect(kD3DHalfRotateDescription) {
 
 bool D3DHalfRotate::DrawFrame(FrameContext& frame) {
     using P = D3DHalfRotateParam;
-    // The background choice and the shading (the light's ambient) were read by the frame.
-    const float distance = frame.ReadFloat(P::Distance);
-    const float fog = frame.ReadFloat(P::Fog);
-    const float glow = frame.ReadFloat(P::Glow);
-    const int32_t orientation = frame.ReadChoice(P::Orientation);
-    const float shift = MapParam(frame.ReadFloat(P::Shift), 4.0, -2.0);
-    const bool clockwise = frame.ReadBool(P::Clockwise);
+    const float distance = frame.params.Float(P::Distance);
+    const float fog = frame.params.Float(P::Fog);
+    const float glow = frame.params.Float(P::Glow);
+    const int32_t orientation = frame.params.Choice(P::Orientation);
+    const float shift = MapParam(frame.params.Float(P::Shift), 4.0, -2.0);
+    const bool clockwise = frame.params.Bool(P::Clockwise);
 
     if (frame.AtProgressEdge()) {
         return true;

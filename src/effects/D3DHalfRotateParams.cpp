@@ -71,11 +71,19 @@ constexpr auto kPresets = MakePresetTable(kParams, kPresetList);
 constinit const EffectTables kD3DHalfRotateTables{kParams, kPresets.names, kPresets.values,
                                                   DefaultWrite::TypeBytes};
 
+// The render asks the host for the parameters in this order, each once, at its start.
+namespace {
+using P = D3DHalfRotateParam;
+constexpr auto kReadOrder = MakeReadOrder<K>({P::Distance, P::Shading, P::Background, P::Fog,
+                                              P::Glow, P::Orientation, P::Shift, P::Clockwise});
+} // namespace
+
 constinit const EffectDescription kD3DHalfRotateDescription{
     .className = "D3DHalfRotate",
     .displayName = "3D Flip",
     .flags = kLayeredFlags,
     .tables = kD3DHalfRotateTables,
+    .readOrder = kReadOrder,
     .ambient = {.shadingParam = D3DHalfRotateParam::Shading},
     .eyeDistance = 10.0,
     .rendererFlags = RendererFlags::TwoSided,

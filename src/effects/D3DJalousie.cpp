@@ -20,12 +20,12 @@ float D3DJalousie::FogAmount(float raw) {
 
 bool D3DJalousie::DrawFrame(FrameContext& frame) {
     using P = D3DJalousieParam;
-    const int32_t slats = CountParam(frame.ReadFloat(P::Slices), 1, 30);
-    const double overlap = OverlapFromCohesion(frame.ReadFloat(P::Cohesion));
+    const int32_t slats = CountParam(frame.params.Float(P::Slices), 1, 30);
+    const double overlap = OverlapFromCohesion(frame.params.Float(P::Cohesion));
     // Orientation values the control never sends behave as vertical slats.
-    const bool horizontal = frame.ReadChoice(P::Orientation) == 0;
-    const float fog = FogAmount(frame.ReadFloat(P::Fog));
-    const float glow = frame.ReadFloat(P::Glow);
+    const bool horizontal = frame.params.Choice(P::Orientation) == 0;
+    const float fog = FogAmount(frame.params.Float(P::Fog));
+    const float glow = frame.params.Float(P::Glow);
 
     if (frame.AtProgressEdge()) {
         return true;

@@ -87,11 +87,19 @@ constexpr auto kPresets = MakePresetTable(kParams, kPresetList);
 constinit const EffectTables kD3DJalousieTables{kParams, kPresets.names, kPresets.values,
                                                 DefaultWrite::TypeBytes};
 
+// The render asks the host for the parameters in this order, each once, at its start.
+namespace {
+using P = D3DJalousieParam;
+constexpr auto kReadOrder = MakeReadOrder<K>({P::Shading, P::Slices, P::Cohesion, P::Orientation,
+                                              P::Reverse, P::Background, P::Fog, P::Glow});
+} // namespace
+
 constinit const EffectDescription kD3DJalousieDescription{
     .className = "D3DJalousie",
     .displayName = "3D Louvers",
     .flags = kLayeredFlags,
     .tables = kD3DJalousieTables,
+    .readOrder = kReadOrder,
     .ambient = {.shadingParam = D3DJalousieParam::Shading},
     .eyeDistance = 6.0,
     .rendererFlags = RendererFlags::TwoSided,

@@ -42,16 +42,16 @@ D3DLayers::D3DLayers() : TransitionEffect(kD3DLayersDescription) {
 
 bool D3DLayers::DrawFrame(FrameContext& frame) {
     using Param = D3DLayersParam;
-    const int32_t slices = CountParam(frame.ReadFloat(Param::Slices), 1, 10);
-    const double overlap = OverlapFromCohesion(frame.ReadFloat(Param::Cohesion));
-    const int32_t orientation = frame.ReadChoice(Param::Orientation);
-    const float depth = frame.ReadFloat(Param::Depth);
-    const bool turnRight = frame.ReadBool(Param::TurnRight);
-    const bool stretch = frame.ReadBool(Param::Stretch);
-    const bool alternate = frame.ReadBool(Param::Alternate);
-    const float fog = frame.ReadFloat(Param::Fog);
-    const float glow = frame.ReadFloat(Param::Glow);
-    const float wobble = MapParam(frame.ReadFloat(Param::DecayFlow), 5.0, 0.0);
+    const int32_t slices = CountParam(frame.params.Float(Param::Slices), 1, 10);
+    const double overlap = OverlapFromCohesion(frame.params.Float(Param::Cohesion));
+    const int32_t orientation = frame.params.Choice(Param::Orientation);
+    const float depth = frame.params.Float(Param::Depth);
+    const bool turnRight = frame.params.Bool(Param::TurnRight);
+    const bool stretch = frame.params.Bool(Param::Stretch);
+    const bool alternate = frame.params.Bool(Param::Alternate);
+    const float fog = frame.params.Float(Param::Fog);
+    const float glow = frame.params.Float(Param::Glow);
+    const float wobble = MapParam(frame.params.Float(Param::DecayFlow), 5.0, 0.0);
 
     if (frame.AtProgressEdge()) {
         return true;

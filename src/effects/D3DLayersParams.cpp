@@ -115,11 +115,20 @@ constexpr auto kPresets = MakePresetTable(kParams, kPresetList);
 constinit const EffectTables kD3DLayersTables{kParams, kPresets.names, kPresets.values,
                                               DefaultWrite::TypeBytes};
 
+// The render asks the host for the parameters in this order, each once, at its start.
+namespace {
+using P = D3DLayersParam;
+constexpr auto kReadOrder =
+    MakeReadOrder<K>({P::Slices, P::Cohesion, P::Orientation, P::Background, P::Depth, P::TurnRight,
+                      P::Stretch, P::Alternate, P::Fog, P::Glow, P::DecayFlow});
+} // namespace
+
 constinit const EffectDescription kD3DLayersDescription{
     .className = "D3DLayers",
     .displayName = "3D Pizza Boxes",
     .flags = kLayeredFlags,
     .tables = kD3DLayersTables,
+    .readOrder = kReadOrder,
     .ambient = {.constant = 0.5},
     .eyeDistance = 5.0,
     .rendererFlags = RendererFlags::LeftAlone,

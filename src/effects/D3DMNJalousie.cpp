@@ -15,13 +15,13 @@ D3DMNJalousie::D3DMNJalousie() : TransitionEffect(kD3DMNJalousieDescription) {
 
 bool D3DMNJalousie::DrawFrame(FrameContext& frame) {
     using P = D3DMNJalousieParam;
-    const int32_t columns = CountParam(frame.ReadFloat(P::Columns), 1, 20);
-    const int32_t rows = CountParam(frame.ReadFloat(P::Rows), 1, 20);
-    const double overlap = OverlapFromCohesion(frame.ReadFloat(P::Cohesion));
+    const int32_t columns = CountParam(frame.params.Float(P::Columns), 1, 20);
+    const int32_t rows = CountParam(frame.params.Float(P::Rows), 1, 20);
+    const double overlap = OverlapFromCohesion(frame.params.Float(P::Cohesion));
     // Rotation values the control never sends behave as 1, turning about Y.
-    const bool aboutY = frame.ReadChoice(P::Rotation) != 0;
-    const ParamValue tilt = frame.ReadPoint(P::Tilt);
-    const float sway = frame.ReadFloat(P::Depth);
+    const bool aboutY = frame.params.Choice(P::Rotation) != 0;
+    const ParamValue tilt = frame.params.Point(P::Tilt);
+    const float sway = frame.params.Float(P::Depth);
 
     if (frame.AtProgressEdge()) {
         return true;

@@ -102,11 +102,20 @@ constexpr auto kPresets = MakePresetTable(kParams, kPresetList);
 constinit const EffectTables kD3DMNJalousieTables{kParams, kPresets.names, kPresets.values,
                                                   DefaultWrite::WholeValue};
 
+// The render asks the host for the parameters in this order, each once, at its start.
+namespace {
+using P = D3DMNJalousieParam;
+constexpr auto kReadOrder =
+    MakeReadOrder<K>({P::Shading, P::Columns, P::Rows, P::Cohesion, P::Rotation, P::Reverse,
+                      P::Background, P::Tilt, P::Depth});
+} // namespace
+
 constinit const EffectDescription kD3DMNJalousieDescription{
     .className = "D3DMNJalousie",
     .displayName = "3D Louver Grid",
     .flags = kLayeredFlags,
     .tables = kD3DMNJalousieTables,
+    .readOrder = kReadOrder,
     .ambient = {.shadingParam = D3DMNJalousieParam::Shading},
     .eyeDistance = 6.0,
     .rendererFlags = RendererFlags::TwoSided,

@@ -124,11 +124,10 @@ D3DPageCurl::D3DPageCurl() : TransitionEffect(kD3DPageCurlDescription) {
 
 bool D3DPageCurl::DrawFrame(FrameContext& frame) {
     using P = D3DPageCurlParam;
-    // The reverse option was read first, by the frame.
-    const int32_t edge = frame.ReadChoice(P::PeelEdge);
-    const bool away = frame.ReadBool(P::PeelBack);
-    const float fog = frame.ReadFloat(P::Fog);
-    const float glow = frame.ReadFloat(P::Glow);
+    const int32_t edge = frame.params.Choice(P::PeelEdge);
+    const bool away = frame.params.Bool(P::PeelBack);
+    const float fog = frame.params.Float(P::Fog);
+    const float glow = frame.params.Float(P::Glow);
 
     if (frame.AtProgressEdge()) {
         return true; // the scene is drawn at t = 0 exactly: the flat page

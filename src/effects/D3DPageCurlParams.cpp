@@ -87,11 +87,19 @@ constexpr auto kPresets = MakePresetTable(kParams, kPresetList);
 constinit const EffectTables kD3DPageCurlTables{kParams, kPresets.names, kPresets.values,
                                                 DefaultWrite::TypeBytes};
 
+// The render asks the host for the parameters in this order, each once, at its start.
+namespace {
+using P = D3DPageCurlParam;
+constexpr auto kReadOrder =
+    MakeReadOrder<K>({P::Reverse, P::PeelEdge, P::PeelBack, P::Fog, P::Glow});
+} // namespace
+
 constinit const EffectDescription kD3DPageCurlDescription{
     .className = "D3DPageCurl",
     .displayName = "3D Page Turn",
     .flags = kOpaqueFlags,
     .tables = kD3DPageCurlTables,
+    .readOrder = kReadOrder,
     .ambient = {.constant = kJustBelowSixTenths},
     .eyeDistance = 5.0,
     .rendererFlags = RendererFlags::TwoSided,

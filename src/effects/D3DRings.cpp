@@ -15,12 +15,12 @@ D3DRings::D3DRings() : TransitionEffect(kD3DRingsDescription) {
 
 bool D3DRings::DrawFrame(FrameContext& frame) {
     using P = D3DRingsParam;
-    const int32_t rings = CountParam(frame.ReadFloat(P::Frames), 1, 15);
-    const double overlap = OverlapFromCohesion(frame.ReadFloat(P::Cohesion));
+    const int32_t rings = CountParam(frame.params.Float(P::Frames), 1, 15);
+    const double overlap = OverlapFromCohesion(frame.params.Float(P::Cohesion));
     // Rotation values the control never sends behave as 1, turning about Y.
-    const bool aboutY = frame.ReadChoice(P::Rotation) != 0;
-    const ParamValue tilt = frame.ReadPoint(P::Tilt);
-    const float sway = frame.ReadFloat(P::Depth);
+    const bool aboutY = frame.params.Choice(P::Rotation) != 0;
+    const ParamValue tilt = frame.params.Point(P::Tilt);
+    const float sway = frame.params.Float(P::Depth);
 
     if (frame.AtProgressEdge()) {
         return true;

@@ -86,11 +86,19 @@ constexpr auto kPresets = MakePresetTable(kParams, kPresetList);
 constinit const EffectTables kD3DRingsTables{kParams, kPresets.names, kPresets.values,
                                              DefaultWrite::TypeBytes};
 
+// The render asks the host for the parameters in this order, each once, at its start.
+namespace {
+using P = D3DRingsParam;
+constexpr auto kReadOrder = MakeReadOrder<K>({P::Shading, P::Frames, P::Cohesion, P::Rotation,
+                                              P::Reverse, P::Background, P::Tilt, P::Depth});
+} // namespace
+
 constinit const EffectDescription kD3DRingsDescription{
     .className = "D3DRings",
     .displayName = "3D Rotating Frames",
     .flags = kLayeredFlags,
     .tables = kD3DRingsTables,
+    .readOrder = kReadOrder,
     .ambient = {.shadingParam = D3DRingsParam::Shading},
     .eyeDistance = 6.0,
     .rendererFlags = RendererFlags::TwoSided,

@@ -64,11 +64,11 @@ D3DSpiralJelly::D3DSpiralJelly() : TransitionEffect(kD3DSpiralJellyDescription) 
 
 bool D3DSpiralJelly::DrawFrame(FrameContext& frame) {
     using Param = D3DSpiralJellyParam;
-    const int32_t cols = CountParam(frame.ReadFloat(Param::Columns), 1, 20);
-    const int32_t rows = CountParam(frame.ReadFloat(Param::Rows), 1, 20);
-    const double overlap = OverlapFromCohesion(frame.ReadFloat(Param::Cohesion));
-    const int32_t tipMode = frame.ReadChoice(Param::Rotation);
-    const double depth = frame.ReadFloat(Param::Depth);
+    const int32_t cols = CountParam(frame.params.Float(Param::Columns), 1, 20);
+    const int32_t rows = CountParam(frame.params.Float(Param::Rows), 1, 20);
+    const double overlap = OverlapFromCohesion(frame.params.Float(Param::Cohesion));
+    const int32_t tipMode = frame.params.Choice(Param::Rotation);
+    const double depth = frame.params.Float(Param::Depth);
 
     if (frame.AtProgressEdge()) {
         return true;

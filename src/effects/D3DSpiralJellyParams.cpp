@@ -74,17 +74,27 @@ constexpr auto kPresets = MakePresetTable(kParams, kPresetList);
 constinit const EffectTables kD3DSpiralJellyTables{kParams, kPresets.names, kPresets.values,
                                                    DefaultWrite::TypeBytes};
 
+// The render asks the host for the parameters in this order, each once, at its start.
+namespace {
+using P = D3DSpiralJellyParam;
+constexpr auto kReadOrder = MakeReadOrder<K>(
+    {P::Columns, P::Rows, P::Cohesion, P::Rotation, P::Reverse, P::Background, P::Depth});
+} // namespace
+
 constinit const EffectDescription kD3DSpiralJellyDescription{
     .className = "D3DSpiralJelly",
     .displayName = "3D Spiral Bounce",
     .flags = kLayeredFlags,
     .tables = kD3DSpiralJellyTables,
+    .readOrder = kReadOrder,
     .ambient = {.constant = double(0.7f)},
     .eyeDistance = 6.0,
     .rendererFlags = RendererFlags::TwoSided,
     .edge = ProgressEdge::CopiesAtZero,
     .reverseParam = D3DSpiralJellyParam::Reverse,
     .backgroundParam = D3DSpiralJellyParam::Background,
+    // Without the byte map of its spiral walk the tiles have no order to be drawn in.
+    .refusedMemory = RefusedMemory::EndsAfterBackground,
 };
 
 } // namespace veltrane

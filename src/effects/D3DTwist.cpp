@@ -49,16 +49,16 @@ BackMirror D3DTwist::StripBackMirror(bool verticalStrips, bool turn) {
 
 bool D3DTwist::DrawFrame(FrameContext& frame) {
     using P = D3DTwistParam;
-    const int32_t strips = CountParam(frame.ReadFloat(P::Slices), 1, 40);
-    const double overlap = OverlapFromCohesion(frame.ReadFloat(P::Cohesion));
+    const int32_t strips = CountParam(frame.params.Float(P::Slices), 1, 40);
+    const double overlap = OverlapFromCohesion(frame.params.Float(P::Cohesion));
     // Axis values the control never sends are taken as 1 in every step, so that the
     // strips, their turning axis and their back pictures always agree.
-    const bool verticalStrips = frame.ReadChoice(P::Axis) != 0;
-    const bool turn = frame.ReadBool(P::Turn);
-    const bool flip = frame.ReadBool(P::Flip);
-    const float depth = frame.ReadFloat(P::Depth);
-    const float fog = frame.ReadFloat(P::Fog);
-    const float glow = frame.ReadFloat(P::Glow);
+    const bool verticalStrips = frame.params.Choice(P::Axis) != 0;
+    const bool turn = frame.params.Bool(P::Turn);
+    const bool flip = frame.params.Bool(P::Flip);
+    const float depth = frame.params.Float(P::Depth);
+    const float fog = frame.params.Float(P::Fog);
+    const float glow = frame.params.Float(P::Glow);
 
     // At t = 0 exactly the full scene is drawn: flat, fully lit strips under an identity
     // world matrix, which shows the outgoing picture.

@@ -132,11 +132,20 @@ constexpr auto kPresets = MakePresetTable(kParams, kPresetList);
 constinit const EffectTables kD3DTwistTables{kParams, kPresets.names, kPresets.values,
                                              DefaultWrite::TypeBytes};
 
+// The render asks the host for the parameters in this order, each once, at its start.
+namespace {
+using P = D3DTwistParam;
+constexpr auto kReadOrder =
+    MakeReadOrder<K>({P::Shading, P::Slices, P::Cohesion, P::Axis, P::Reverse, P::Background,
+                      P::Turn, P::Flip, P::Depth, P::Fog, P::Glow});
+} // namespace
+
 constinit const EffectDescription kD3DTwistDescription{
     .className = "D3DTwist",
     .displayName = "3D Twist",
     .flags = kLayeredFlags,
     .tables = kD3DTwistTables,
+    .readOrder = kReadOrder,
     .ambient = {.shadingParam = D3DTwistParam::Shading},
     .eyeDistance = 6.0,
     .rendererFlags = RendererFlags::TwoSided,

@@ -21,9 +21,9 @@ D3DWave::D3DWave() : TransitionEffect(kD3DWaveDescription) {
 
 bool D3DWave::DrawFrame(FrameContext& frame) {
     using Param = D3DWaveParam;
-    const float tilt = MapParam(frame.ReadFloat(Param::Tilt), 2.0, -1.0);
-    const float delay = MapParam(frame.ReadFloat(Param::Delay), 0.5, double(0.01f));
-    const float depth = MapParam(frame.ReadFloat(Param::Depth), 15.0, 5.0);
+    const float tilt = MapParam(frame.params.Float(Param::Tilt), 2.0, -1.0);
+    const float delay = MapParam(frame.params.Float(Param::Delay), 0.5, double(0.01f));
+    const float depth = MapParam(frame.params.Float(Param::Depth), 15.0, 5.0);
 
     if (frame.AtProgressEdge()) {
         return true;

@@ -52,11 +52,18 @@ constexpr auto kPresets = MakePresetTable(kParams, kPresetList);
 constinit const EffectTables kD3DWaveTables{kParams, kPresets.names, kPresets.values,
                                             DefaultWrite::TypeBytes};
 
+// The render asks the host for the parameters in this order, each once, at its start.
+namespace {
+using P = D3DWaveParam;
+constexpr auto kReadOrder = MakeReadOrder<K>({P::Reverse, P::Tilt, P::Delay, P::Depth});
+} // namespace
+
 constinit const EffectDescription kD3DWaveDescription{
     .className = "D3DWave",
     .displayName = "3D Magic Carpet",
     .flags = kOpaqueFlags,
     .tables = kD3DWaveTables,
+    .readOrder = kReadOrder,
     .ambient = {.constant = double(0.39999998f)},
     .eyeDistance = 6.0,
     .rendererFlags = RendererFlags::TwoSided,

@@ -14,13 +14,13 @@ FrameContext::FrameContext(QuadRenderer& frameRenderer, const EffectDescription&
                            const FrameDesc* incoming, FrameDesc* destination, double progress,
                            MemoryAllocator* frameAllocator)
     : renderer(frameRenderer), description(frameDescription), host(frameHost),
-      allocator(frameAllocator), t(progress) {
+      allocator(frameAllocator), params(frameHost, frameDescription), t(progress) {
     renderer.allocator = allocator;
     if (description.reverseParam != kNoParam) {
-        reverse = ReadBool(description.reverseParam);
+        reverse = params.Bool(description.reverseParam);
     }
     if (description.backgroundParam != kNoParam) {
-        background = ReadChoice(description.backgroundParam);
+        background = params.Choice(description.backgroundParam);
     }
     views.outgoing.WrapFrame(outgoing);
     views.incoming.WrapFrame(incoming);
@@ -39,34 +39,12 @@ FrameContext::~FrameContext() {
     renderer.allocator = nullptr;
 }
 
-ParamValue FrameContext::Read(int index, ParamType type) const {
-    ParamValue value{};
-    host->GetParam(index, &value, type); // the host's answer carries nothing we use
-    return value;
-}
-
-float FrameContext::ReadFloat(int index) const {
-    return Read(index, ParamType::Float).number;
-}
-
-int32_t FrameContext::ReadChoice(int index) const {
-    return Read(index, ParamType::Choice).index;
-}
-
-bool FrameContext::ReadBool(int index) const {
-    return Read(index, ParamType::Bool).flag != 0;
-}
-
-ParamValue FrameContext::ReadPoint(int index) const {
-    return Read(index, ParamType::Point);
-}
-
 void FrameContext::SetUpRenderer() {
     double ambient = description.ambient.constant;
     if (description.ambient.shadingParam != kNoParam) {
         // Shading raw 0 lights every face fully; raw 1 leaves a face edge-on to the light
         // black. A value outside 0..1 (NaN included) gives no ambient at all.
-        const double lit = 1.0 - double(ReadFloat(description.ambient.shadingParam));
+        const double lit = 1.0 - double(params.Float(description.ambient.shadingParam));
         ambient = lit >= 0.0 && lit <= 1.0 ? lit : 0.0;
     }
     light.direction = Vector3D{0.0, 0.0, -1.0};

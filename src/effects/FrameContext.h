@@ -10,6 +10,7 @@
 
 #include "effects/ClipGlow.h"
 #include "effects/EffectDescription.h"
+#include "effects/FrameParams.h"
 #include "imaging/ImageBuffer.h"
 #include "render3d/LinearLight.h"
 #include "render3d/QuadMesh.h"
@@ -44,10 +45,10 @@ struct FrameViews {
 
 class FrameContext {
 public:
-    // Reads the reverse and background parameters (when the class has them) and the
-    // shading parameter that sets the light, wraps the frames, points the renderer at
-    // the destination with the class's light, eye distance and flags, and binds
-    // `allocator` to it.
+    // Reads every parameter of the class, in the description's order, before anything
+    // else; wraps the frames with the reverse option applied, points the renderer at the
+    // destination with the class's light (its shading parameter, when it has one), eye
+    // distance and flags, and binds `allocator` to it.
     FrameContext(QuadRenderer& renderer, const EffectDescription& description, IRenderHost* host,
                  const FrameDesc* outgoing, const FrameDesc* incoming, FrameDesc* destination,
                  double progress, MemoryAllocator* allocator);
@@ -56,13 +57,6 @@ public:
     ~FrameContext();
     FrameContext(const FrameContext&) = delete;
     FrameContext& operator=(const FrameContext&) = delete;
-
-    // Raw parameter reads, each by the type its descriptor declares. A render reads each
-    // of its other parameters once, at its start.
-    float ReadFloat(int index) const;
-    int32_t ReadChoice(int index) const;
-    bool ReadBool(int index) const;
-    ParamValue ReadPoint(int index) const;
 
     // The frames outside the transition, by the class's edge rule: the picture that
     // leaves at the start, the one that arrives at the end. True when it drew one of them
@@ -91,6 +85,7 @@ public:
     const EffectDescription& description;
     IRenderHost* const host;
     MemoryAllocator* const allocator;
+    const FrameParams params; // the frame's parameter values, read once at its start
     FrameViews views;
     bool reverse = false;
     double t = 0.0;         // the progress, after reverse
@@ -99,7 +94,6 @@ public:
     ClipGlow glow;          // glowing copies of the clips, owned by this frame
 
 private:
-    ParamValue Read(int index, ParamType type) const;
     void SetUpRenderer();
 };
 

@@ -302,11 +302,11 @@ TEST_F(D3DBoxInversionRenderTest, LeftAndRightPresetsAreMirrorImages) {
 }
 
 TEST_F(D3DBoxInversionRenderTest, ReadsEachParameterOnceByItsType) {
-    const test::ParamReads expected = {{Param::Reverse, ParamType::Bool},
-                                       {Param::Background, ParamType::Choice},
-                                       {Param::Rate, ParamType::Float},
-                                       {Param::Tilt, ParamType::Point},
-                                       {Param::Depth, ParamType::Float}};
+    const test::ParamReads expected = {{0, ParamType::Float},
+                                       {2, ParamType::Point},
+                                       {1, ParamType::Float},
+                                       {3, ParamType::Bool},
+                                       {4, ParamType::Choice}};
     ExpectReads(0.3, expected);
     EXPECT_TRUE(effect.renderer.lights.empty());
 }

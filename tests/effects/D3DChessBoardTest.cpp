@@ -215,10 +215,8 @@ TEST_F(D3DChessBoardRenderTest, MidFlightTheWholeBoardShowsOverTheBackground) {
 
 TEST_F(D3DChessBoardRenderTest, ReadsEachParameterOnceByItsType) {
     const test::ParamReads expected = {
-        {P::Background, ParamType::Choice}, {P::Grid, ParamType::Float},
-        {P::Start, ParamType::Point},       {P::End, ParamType::Point},
-        {P::Tilt, ParamType::Point},        {P::Depth, ParamType::Float},
-        {P::Turn, ParamType::Bool}};
+        {0, ParamType::Float}, {3, ParamType::Point}, {4, ParamType::Point}, {6, ParamType::Choice},
+        {2, ParamType::Point}, {1, ParamType::Float}, {5, ParamType::Bool}};
     ExpectReads(0.4, expected);
 }
 

@@ -186,5 +186,13 @@ TEST_F(D3DCombRenderTest, AtZeroTheTeethLieFlatAndShowTheLeavingPicture) {
     EXPECT_EQ(host.memory().LiveBlocks(), 0);
 }
 
+TEST_F(D3DCombRenderTest, ReadsEachParameterOnceByItsType) {
+    const test::ParamReads expected = {
+        {0, ParamType::Float}, {1, ParamType::Float}, {3, ParamType::Choice}, {4, ParamType::Bool},
+        {2, ParamType::Float}, {5, ParamType::Bool},  {6, ParamType::Float},  {7, ParamType::Float},
+        {8, ParamType::Float}, {9, ParamType::Float}, {10, ParamType::Float}};
+    ExpectReads(0.4, expected);
+}
+
 } // namespace
 } // namespace veltrane

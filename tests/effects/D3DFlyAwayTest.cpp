@@ -109,10 +109,9 @@ TEST_F(D3DFlyAwayTest, TheGlowIsReleasedOnEveryWayOutRefusedMemoryIncluded) {
 }
 
 TEST_F(D3DFlyAwayTest, ReadsEachParameterOnceByItsType) {
-    const test::ParamReads expected = {
-        {P::Reverse, ParamType::Bool},       {P::Distance, ParamType::Float},
-        {P::FlightTarget, ParamType::Point}, {P::Fog, ParamType::Float},
-        {P::Glow, ParamType::Float},         {P::Vanish, ParamType::Bool}};
+    const test::ParamReads expected = {{0, ParamType::Float}, {1, ParamType::Point},
+                                       {2, ParamType::Float}, {3, ParamType::Float},
+                                       {4, ParamType::Bool},  {5, ParamType::Bool}};
     ExpectReads(0.4, expected);
     EXPECT_NE(effect.renderer.flags & TwoSided, 0);
 }

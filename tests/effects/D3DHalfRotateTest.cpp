@@ -144,11 +144,10 @@ TEST_F(D3DHalfRotateTest, TheGlowIsReleasedOnEveryWayOutRefusedMemoryIncluded) {
 }
 
 TEST_F(D3DHalfRotateTest, ReadsEachParameterOnceByItsType) {
-    const test::ParamReads expected = {
-        {P::Background, ParamType::Choice}, {P::Shading, ParamType::Float},
-        {P::Distance, ParamType::Float},    {P::Fog, ParamType::Float},
-        {P::Glow, ParamType::Float},        {P::Orientation, ParamType::Choice},
-        {P::Shift, ParamType::Float},       {P::Clockwise, ParamType::Bool}};
+    const test::ParamReads expected = {{0, ParamType::Float},  {2, ParamType::Float},
+                                       {7, ParamType::Choice}, {5, ParamType::Float},
+                                       {6, ParamType::Float},  {3, ParamType::Choice},
+                                       {1, ParamType::Float},  {4, ParamType::Bool}};
     ExpectReads(0.3, expected);
 }
 

@@ -146,5 +146,13 @@ TEST_F(D3DJalousieRenderTest, FogOrGlowGlowsCopiesOfBothPictures) {
     EXPECT_EQ(host.memory().LiveBlocks(), 0);
 }
 
+TEST_F(D3DJalousieRenderTest, ReadsEachParameterOnceByItsType) {
+    const test::ParamReads expected = {{0, ParamType::Float}, {1, ParamType::Float},
+                                       {2, ParamType::Float}, {3, ParamType::Choice},
+                                       {4, ParamType::Bool},  {7, ParamType::Choice},
+                                       {5, ParamType::Float}, {6, ParamType::Float}};
+    ExpectReads(0.4, expected);
+}
+
 } // namespace
 } // namespace veltrane

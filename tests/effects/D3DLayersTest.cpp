@@ -262,12 +262,10 @@ TEST_F(D3DLayersRenderTest, AnUnlistedOrientationTurnsLikeVerticalSlices) {
 
 TEST_F(D3DLayersRenderTest, ReadsEachParameterOnceByItsType) {
     const test::ParamReads expected = {
-        {Param::Background, ParamType::Choice}, {Param::Slices, ParamType::Float},
-        {Param::Cohesion, ParamType::Float},    {Param::Orientation, ParamType::Choice},
-        {Param::Depth, ParamType::Float},       {Param::TurnRight, ParamType::Bool},
-        {Param::Stretch, ParamType::Bool},      {Param::Alternate, ParamType::Bool},
-        {Param::Fog, ParamType::Float},         {Param::Glow, ParamType::Float},
-        {Param::DecayFlow, ParamType::Float}};
+        {0, ParamType::Float},   {1, ParamType::Float}, {4, ParamType::Choice},
+        {10, ParamType::Choice}, {2, ParamType::Float}, {5, ParamType::Bool},
+        {6, ParamType::Bool},    {7, ParamType::Bool},  {8, ParamType::Float},
+        {9, ParamType::Float},   {3, ParamType::Float}};
     ExpectReads(0.3, expected);
 }
 

@@ -69,5 +69,13 @@ TEST_F(D3DMNJalousieRenderTest, TheSwayPushesTheGridBackHalfway) {
     EXPECT_EQ(test::CountPixels(destination, {22, 17, 42, 31}, 0x00000000u), 0);
 }
 
+TEST_F(D3DMNJalousieRenderTest, ReadsEachParameterOnceByItsType) {
+    const test::ParamReads expected = {
+        {0, ParamType::Float},  {1, ParamType::Float},  {2, ParamType::Float},
+        {3, ParamType::Float},  {5, ParamType::Choice}, {7, ParamType::Bool},
+        {8, ParamType::Choice}, {6, ParamType::Point},  {4, ParamType::Float}};
+    ExpectReads(0.4, expected);
+}
+
 } // namespace
 } // namespace veltrane

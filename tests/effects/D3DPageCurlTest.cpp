@@ -246,11 +246,11 @@ TEST_F(D3DPageCurlRenderTest, OnlyFogStartsTheGlow) {
 }
 
 TEST_F(D3DPageCurlRenderTest, ReadsEachParameterOnceByItsType) {
-    const test::ParamReads expected = {{P::Reverse, ParamType::Bool},
-                                       {P::PeelEdge, ParamType::Choice},
-                                       {P::PeelBack, ParamType::Bool},
-                                       {P::Fog, ParamType::Float},
-                                       {P::Glow, ParamType::Float}};
+    const test::ParamReads expected = {{2, ParamType::Bool},
+                                       {0, ParamType::Choice},
+                                       {1, ParamType::Bool},
+                                       {3, ParamType::Float},
+                                       {4, ParamType::Float}};
     ExpectReads(0.4, expected);
 }
 

@@ -105,5 +105,13 @@ TEST_F(D3DRingsRenderTest, SharesTheLouverGridsCameraWithTheTiltMirrored) {
     }
 }
 
+TEST_F(D3DRingsRenderTest, ReadsEachParameterOnceByItsType) {
+    const test::ParamReads expected = {{0, ParamType::Float}, {1, ParamType::Float},
+                                       {2, ParamType::Float}, {5, ParamType::Choice},
+                                       {6, ParamType::Bool},  {7, ParamType::Choice},
+                                       {4, ParamType::Point}, {3, ParamType::Float}};
+    ExpectReads(0.4, expected);
+}
+
 } // namespace
 } // namespace veltrane

@@ -310,11 +310,10 @@ TEST_F(D3DSpiralJellyRenderTest, WithDepthTheTilesTurnOnlyWhileTheGridIsAway) {
 }
 
 TEST_F(D3DSpiralJellyRenderTest, ReadsEachParameterOnceByItsType) {
-    const test::ParamReads expected = {
-        {Param::Reverse, ParamType::Bool},   {Param::Background, ParamType::Choice},
-        {Param::Columns, ParamType::Float},  {Param::Rows, ParamType::Float},
-        {Param::Cohesion, ParamType::Float}, {Param::Rotation, ParamType::Choice},
-        {Param::Depth, ParamType::Float}};
+    const test::ParamReads expected = {{0, ParamType::Float}, {1, ParamType::Float},
+                                       {2, ParamType::Float}, {4, ParamType::Choice},
+                                       {5, ParamType::Bool},  {6, ParamType::Choice},
+                                       {3, ParamType::Float}};
     ExpectReads(0.3, expected);
 }
 

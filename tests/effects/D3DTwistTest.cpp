@@ -117,5 +117,14 @@ TEST_F(D3DTwistRenderTest, EveryUnlistedBackgroundChoiceIsTransparent) {
     EXPECT_EQ(test::MeanDifference(destination, outgoing, margin), 0.0);
 }
 
+TEST_F(D3DTwistRenderTest, ReadsEachParameterOnceByItsType) {
+    const test::ParamReads expected = {
+        {0, ParamType::Float},  {1, ParamType::Float}, {2, ParamType::Float},
+        {4, ParamType::Choice}, {7, ParamType::Bool},  {10, ParamType::Choice},
+        {5, ParamType::Bool},   {6, ParamType::Bool},  {3, ParamType::Float},
+        {8, ParamType::Float},  {9, ParamType::Float}};
+    ExpectReads(0.4, expected);
+}
+
 } // namespace
 } // namespace veltrane

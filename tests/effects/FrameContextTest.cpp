@@ -34,6 +34,9 @@ constexpr auto kParams = std::to_array<ParamDescriptor>({
 constexpr auto kPresets =
     MakePresetTable(kParams, std::to_array<NamedPreset<3>>({{"Only", DefaultPreset(kParams)}}));
 constexpr EffectTables kTables{kParams, kPresets.names, kPresets.values, DefaultWrite::TypeBytes};
+// Neither the descriptor order nor the order in which the context uses the values.
+constexpr auto kReadOrder =
+    MakeReadOrder<3>({ProbeParam::Shading, ProbeParam::Reverse, ProbeParam::Background});
 
 constexpr EffectDescription Describe(ProgressEdge edge, UnlistedBackground unlisted,
                                      RendererFlags flags) {
@@ -42,6 +45,7 @@ constexpr EffectDescription Describe(ProgressEdge edge, UnlistedBackground unlis
         .displayName = "3D Probe",
         .flags = kLayeredFlags,
         .tables = kTables,
+        .readOrder = kReadOrder,
         .ambient = {.shadingParam = ProbeParam::Shading},
         .eyeDistance = 6.0,
         .rendererFlags = flags,
@@ -284,15 +288,18 @@ TEST_F(FrameContextTest, ScreenGridLiesOnTheScreenWithTheDestinationsTextureSize
     EXPECT_EQ(effect.grid.faces[5].frontRect.bottom, 1.0);
 }
 
-TEST_F(FrameContextTest, EachParameterTheContextReadsIsReadOnceByItsType) {
-    ProbeEffect effect(kCopiesAtZero);
-    host.ClearReads();
-    ASSERT_TRUE(Render(effect, 0.5));
+TEST_F(FrameContextTest, ReadsEveryParameterOnceInTheDescriptionsOrderByItsType) {
     const std::vector<std::pair<int, ParamType>> expected = {
+        {ProbeParam::Shading, ParamType::Float},
         {ProbeParam::Reverse, ParamType::Bool},
-        {ProbeParam::Background, ParamType::Choice},
-        {ProbeParam::Shading, ParamType::Float}};
-    EXPECT_EQ(host.reads(), expected);
+        {ProbeParam::Background, ParamType::Choice}};
+    // At the edges too: the reads come before the frame decides anything.
+    for (double progress : {-0.5, 0.0, 0.5, 1.0}) {
+        ProbeEffect effect(kCopiesAtZero);
+        host.ClearReads();
+        ASSERT_TRUE(Render(effect, progress));
+        EXPECT_EQ(host.reads(), expected) << progress;
+    }
     EXPECT_EQ(host.typeMismatches(), 0);
 }
 
