@@ -15,7 +15,15 @@ constexpr double kHalfWave = double(3.1415f);
 // The bloom radius is this fraction of the clip's height at full fog.
 constexpr double kRadiusPerHeight = double(0.2f);
 
+double Swell(double t) {
+    return std::sin(kHalfWave * t);
+}
+
 } // namespace
+
+int32_t ClipGlow::Radius(int32_t height, float fog, double t) {
+    return TruncateToInt32(height * (double(fog) * Swell(t)) * kRadiusPerHeight);
+}
 
 bool ClipGlow::Allocate(int slot, const ImageBuffer& clip, MemoryAllocator* allocator) {
     return copies_[slot].Allocate(clip.width, clip.height, clip.bytesPerPixel, allocator,
@@ -34,7 +42,7 @@ void ClipGlow::Apply(const ImageBuffer& first, const ImageBuffer* second, double
         copies_[1].Free();
         return;
     }
-    const double s = std::sin(kHalfWave * t);
+    const double s = Swell(t);
     const ImageBuffer* clips[2] = {&first, second};
     ImageOps ops;
     for (int k = 0; k < 2 && clips[k] != nullptr; ++k) {
@@ -45,10 +53,8 @@ void ClipGlow::Apply(const ImageBuffer& first, const ImageBuffer* second, double
             copies_[1].Free();
             return;
         }
-        const int32_t radius =
-            TruncateToInt32(clips[k]->height * double(fog) * s * kRadiusPerHeight);
-        PRLumbrexEffect effect(radius, static_cast<float>(glow * s), static_cast<float>(fog * s),
-                               allocator);
+        PRLumbrexEffect effect(Radius(clips[k]->height, fog, t), static_cast<float>(glow * s),
+                               static_cast<float>(fog * s), allocator);
         effect.Apply(&copies_[k]);
     }
     used_ = true;

@@ -89,35 +89,58 @@ TEST_F(ClipGlowTest, ACopyTheImageOperationsRefuseKeepsThePlainClips) {
     EXPECT_EQ(host.memory().LiveBlocks(), 0);
 }
 
+// The radius is height x (fog x s) x 0.2f with fog x s kept in double. The last two rows
+// are frames where ((height x fog) x s) x 0.2f truncates one pixel short: 3D Page Turn at
+// 720 x 480 (the page's height 480) and 3D Comb at height 720.
+struct GlowCase {
+    int width;
+    int height;
+    double t;
+    float fog;
+    float glow;
+    int32_t radius;
+};
+constexpr GlowCase kGlowCases[] = {
+    {32, 24, 0.5, 0.5f, 0.8f, 2},
+    {32, 24, 0.25, 1.0f, 0.3f, 3},
+    {32, 24, 0.9, 0.75f, 0.0f, 1},
+    {720, 480, 0.15546917120097087, 0.555f, 0.58f, 25},
+    {16, 720, 0.10597991564665786, 0.9986835718154907f, 0.0f, 47},
+};
+
+TEST(ClipGlowRadius, GroupsTheHeightTimesFogTimesSine) {
+    for (const GlowCase& c : kGlowCases) {
+        EXPECT_EQ(ClipGlow::Radius(c.height, c.fog, c.t), c.radius)
+            << c.height << " fog " << c.fog << " at " << c.t;
+    }
+}
+
 TEST_F(ClipGlowTest, TheGlowFollowsTheTransitionsHalfSine) {
-    // The copy must be exactly the clip given the glow with radius
-    // trunc(height x fog x s x 0.2f), tone glow x s and bloom fog x s, where
-    // s = sin(3.1415f x t): a reference glow built from those numbers here.
-    struct Case {
-        double t;
-        float fog;
-        float glow;
-    };
-    const Case cases[] = {{0.5, 0.5f, 0.8f}, {0.25, 1.0f, 0.3f}, {0.9, 0.75f, 0.0f}};
-    for (const Case& c : cases) {
+    // The copy must be exactly the clip given the glow with the case's radius, tone
+    // glow x s and bloom fog x s, where s = sin(3.1415f x t): a reference glow built from
+    // those numbers here.
+    for (const GlowCase& c : kGlowCases) {
+        test::TestFrame clip(c.width, c.height);
+        clip.FillPattern(3);
+        ImageBuffer view;
+        view.WrapFrame(clip.desc());
         MemoryAllocator allocator(&host);
         ClipGlow glow;
-        glow.Apply(viewA, nullptr, c.t, c.fog, c.glow, &allocator);
+        glow.Apply(view, nullptr, c.t, c.fog, c.glow, &allocator);
 
         const double s = std::sin(double(3.1415f) * c.t);
         ImageBuffer expected;
-        ASSERT_TRUE(expected.Allocate(32, 24, 4, nullptr, 0));
-        ASSERT_TRUE(ImageOps().Copy(&viewA, &expected));
-        PRLumbrexEffect reference(static_cast<int32_t>(24 * double(c.fog) * s * double(0.2f)),
-                                  static_cast<float>(c.glow * s), static_cast<float>(c.fog * s),
-                                  nullptr);
+        ASSERT_TRUE(expected.Allocate(c.width, c.height, 4, nullptr, 0));
+        ASSERT_TRUE(ImageOps().Copy(&view, &expected));
+        PRLumbrexEffect reference(c.radius, static_cast<float>(c.glow * s),
+                                  static_cast<float>(c.fog * s), nullptr);
         reference.Apply(&expected);
 
-        const ImageBuffer* first = glow.First(&viewA);
-        ASSERT_NE(first, &viewA) << c.t;
-        for (int y = 0; y < 24; ++y) {
-            ASSERT_EQ(std::memcmp(first->Row(y), expected.Row(y), 32 * 4), 0)
-                << c.t << " row " << y;
+        const ImageBuffer* first = glow.First(&view);
+        ASSERT_NE(first, &view) << c.t;
+        for (int y = 0; y < c.height; ++y) {
+            ASSERT_EQ(std::memcmp(first->Row(y), expected.Row(y), c.width * 4), 0)
+                << c.height << " at " << c.t << " row " << y;
         }
     }
 }
