@@ -60,8 +60,7 @@ std::span<const EffectEntry> EffectRegistry() noexcept {
 }
 
 IVideoEffect* CreateRegisteredEffect(int index) noexcept {
-    if (index < 0 || static_cast<std::size_t>(index) >= kRegistry.size() ||
-        kRegistry[static_cast<std::size_t>(index)].create == nullptr) {
+    if (index < 0 || static_cast<std::size_t>(index) >= kRegistry.size()) {
         return nullptr;
     }
     return kRegistry[static_cast<std::size_t>(index)].create();

@@ -12,15 +12,14 @@ namespace veltrane {
 
 struct EffectEntry {
     const EffectDescription* description;
-    // A new object with a count of 1, or null when it cannot be allocated. Null while
-    // the class is not part of the build.
+    // A new object with a count of 1, or null when it cannot be allocated.
     IVideoEffect* (*create)() noexcept;
 };
 
 std::span<const EffectEntry> EffectRegistry() noexcept;
 
-// A new effect of factory index `index`, or null for an index outside the registry, a
-// class not yet built, or a refused allocation.
+// A new effect of factory index `index`, or null for an index outside the registry or a
+// refused allocation.
 IVideoEffect* CreateRegisteredEffect(int index) noexcept;
 
 } // namespace veltrane

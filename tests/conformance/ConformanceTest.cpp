@@ -50,19 +50,6 @@ Module& TheModule() {
     return module;
 }
 
-std::vector<int> BuiltEffects() {
-    std::vector<int> indexes;
-    IEffectLibrary* library = TheModule().library();
-    const int count = static_cast<int>(EffectRegistry().size());
-    for (int index = 0; library != nullptr && index < count; ++index) {
-        if (IVideoEffect* effect = library->CreateEffect(index)) {
-            indexes.push_back(index);
-            effect->Release();
-        }
-    }
-    return indexes;
-}
-
 class ConformanceTest : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
@@ -256,10 +243,11 @@ TEST_P(ConformanceTest, RefusedMemoryAndHostsWithoutMemoryStillRender) {
         host.memory().FailAllocation(refuse);
         test::TestFrame destination(32, 24);
         if (!Render(from, to, destination, 0.5)) {
-            // The one false answer a render may give: "3D Spiral Bounce" refused the byte
-            // map of its spiral walk. It has then drawn its background (by default the
-            // outgoing frame) and no tile; anything else is a failure.
-            EXPECT_TRUE(name == "3D Spiral Bounce" && destination.SameAs(from))
+            // The one false answer a render may give, and only for a class whose description
+            // says so: it has drawn its background (by default the outgoing frame) and
+            // nothing else.
+            EXPECT_TRUE(description->refusedMemory == RefusedMemory::EndsAfterBackground &&
+                        destination.SameAs(from))
                 << name << " answered false refusing #" << refuse;
         }
         EXPECT_EQ(host.memory().Refusals(), refuse) << name;
@@ -289,7 +277,8 @@ std::string EffectLabel(const ::testing::TestParamInfo<int>& info) {
     return "index" + std::to_string(info.param);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllEffects, ConformanceTest, ::testing::ValuesIn(BuiltEffects()),
+INSTANTIATE_TEST_SUITE_P(AllEffects, ConformanceTest,
+                         ::testing::Range(0, static_cast<int>(EffectRegistry().size())),
                          EffectLabel);
 
 } // namespace

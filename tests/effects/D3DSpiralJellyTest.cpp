@@ -259,7 +259,9 @@ TEST_F(D3DSpiralJellyRenderTest, SpiralOutIsSpiralInPlayedBackwards) {
 
 TEST_F(D3DSpiralJellyRenderTest, WithoutAVisitedMapOnlyTheBackgroundIsDrawnAndTheAnswerIsFalse) {
     // The map is the frame's first allocation; refused, the render has drawn its
-    // background (the outgoing frame by default) and no tile, and answers false.
+    // background (the outgoing frame by default) and no tile, and answers false, as the
+    // class's description tells the checks that sweep every class.
+    EXPECT_EQ(effect.Description().refusedMemory, RefusedMemory::EndsAfterBackground);
     host.memory().FailAllocation(1);
     test::TestFrame frame(60, 48);
     EXPECT_FALSE(Render(0.5, outgoing, incoming, frame));

@@ -12,6 +12,19 @@
 #include <vector>
 
 #include "effects/AllEffectTables.h"
+#include "effects/D3DBoxInversionParams.h"
+#include "effects/D3DChessBoardParams.h"
+#include "effects/D3DCombParams.h"
+#include "effects/D3DFlyAwayParams.h"
+#include "effects/D3DHalfRotateParams.h"
+#include "effects/D3DJalousieParams.h"
+#include "effects/D3DLayersParams.h"
+#include "effects/D3DMNJalousieParams.h"
+#include "effects/D3DPageCurlParams.h"
+#include "effects/D3DRingsParams.h"
+#include "effects/D3DSpiralJellyParams.h"
+#include "effects/D3DTwistParams.h"
+#include "effects/D3DWaveParams.h"
 
 namespace veltrane {
 namespace {

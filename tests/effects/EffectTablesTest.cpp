@@ -10,6 +10,10 @@
 #include <vector>
 
 #include "effects/AllEffectTables.h"
+#include "effects/D3DBoxInversionParams.h"
+#include "effects/D3DCombParams.h"
+#include "effects/D3DMNJalousieParams.h"
+#include "effects/D3DTwistParams.h"
 
 namespace veltrane {
 namespace {

@@ -6,7 +6,6 @@
 
 #include <cctype>
 #include <string>
-#include <vector>
 
 #include "effects/EffectRegistry.h"
 #include "support/EffectParams.h"
@@ -26,17 +25,6 @@ std::string Slug(const char* displayName) {
         slug += *c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
     }
     return slug;
-}
-
-std::vector<int> RegisteredClasses() {
-    std::vector<int> indexes;
-    const auto registry = EffectRegistry();
-    for (std::size_t index = 0; index < registry.size(); ++index) {
-        if (registry[index].create != nullptr) {
-            indexes.push_back(static_cast<int>(index));
-        }
-    }
-    return indexes;
 }
 
 class GoldenFramesTest : public ::testing::TestWithParam<int> {};
@@ -74,7 +62,8 @@ std::string ClassLabel(const ::testing::TestParamInfo<int>& info) {
     return EffectRegistry()[static_cast<std::size_t>(info.param)].description->className;
 }
 
-INSTANTIATE_TEST_SUITE_P(Registered, GoldenFramesTest, ::testing::ValuesIn(RegisteredClasses()),
+INSTANTIATE_TEST_SUITE_P(Registered, GoldenFramesTest,
+                         ::testing::Range(0, static_cast<int>(EffectRegistry().size())),
                          ClassLabel);
 
 } // namespace

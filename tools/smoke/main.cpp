@@ -109,7 +109,7 @@ int Render(const std::string& modulePath, const std::string& folder) {
     for (int index = 0; index < kIndexLimit; ++index) {
         IVideoEffect* effect = library->CreateEffect(index);
         if (effect == nullptr) {
-            continue; // the table's end, or an effect not built yet
+            continue; // past the library's last effect: a host has no count to stop at
         }
         ++effects;
         int settings = 0;
