@@ -1,29 +1,11 @@
 #include "effects/ClipGlow.h"
 
-#include <cmath>
-
+#include "effects/GlowSize.h"
 #include "imaging/ImageOps.h"
 #include "render3d/MathUtil.h"
 #include "render3d/PRLumbrexEffect.h"
 
 namespace veltrane {
-namespace {
-
-// The glow swells and fades with the transition, strongest halfway, along
-// sin(kHalfWave * t): the transitions' own single-precision 3.1415, not pi.
-constexpr double kHalfWave = double(3.1415f);
-// The bloom radius is this fraction of the clip's height at full fog.
-constexpr double kRadiusPerHeight = double(0.2f);
-
-double Swell(double t) {
-    return std::sin(kHalfWave * t);
-}
-
-} // namespace
-
-int32_t ClipGlow::Radius(int32_t height, float fog, double t) {
-    return TruncateToInt32(height * (double(fog) * Swell(t)) * kRadiusPerHeight);
-}
 
 bool ClipGlow::Allocate(int slot, const ImageBuffer& clip, MemoryAllocator* allocator) {
     return copies_[slot].Allocate(clip.width, clip.height, clip.bytesPerPixel, allocator,
@@ -42,7 +24,8 @@ void ClipGlow::Apply(const ImageBuffer& first, const ImageBuffer* second, double
         copies_[1].Free();
         return;
     }
-    const double s = Swell(t);
+    // The glow swells and fades with the transition, strongest halfway.
+    const double s = GlowSwell(t);
     const ImageBuffer* clips[2] = {&first, second};
     ImageOps ops;
     for (int k = 0; k < 2 && clips[k] != nullptr; ++k) {
@@ -53,8 +36,9 @@ void ClipGlow::Apply(const ImageBuffer& first, const ImageBuffer* second, double
             copies_[1].Free();
             return;
         }
-        PRLumbrexEffect effect(Radius(clips[k]->height, fog, t), static_cast<float>(glow * s),
-                               static_cast<float>(fog * s), allocator);
+        const int32_t radius = TruncateToInt32(BloomRadius(clips[k]->height, fog, s));
+        PRLumbrexEffect effect(radius, static_cast<float>(glow * s), static_cast<float>(fog * s),
+                               allocator);
         effect.Apply(&copies_[k]);
     }
     used_ = true;

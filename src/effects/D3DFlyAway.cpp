@@ -6,6 +6,7 @@
 #include <new>
 
 #include "effects/D3DFlyAwayParams.h"
+#include "effects/GlowSize.h"
 #include "imaging/ImageOps.h"
 #include "render3d/MathUtil.h"
 #include "render3d/PRLumbrexEffect.h"
@@ -25,9 +26,6 @@ constexpr double kFullDepth = 100.0;
 constexpr double kHalfTurnsPerDistance = double(2.9f);
 // The sideways drift per unit of depth, towards the target point.
 constexpr double kDriftPerDepth = double(0.3f);
-// The glow grows along sin(kHalfWave t) until half-time and then stays at full strength.
-constexpr double kHalfWave = double(3.1415f);
-constexpr double kRadiusPerHeight = double(0.2f);
 
 Matrix4 FlightMatrix(double t, float distance, float targetX, float targetY, double aspect) {
     const double f = kDepthPerDistance * distance + kLeastDepth;
@@ -83,8 +81,10 @@ bool D3DFlyAway::DrawFrame(FrameContext& frame) {
     frame.renderer.SetWorldMatrix(FlightMatrix(t, distance, targetX, targetY, aspect));
     frame.renderer.flags |= TwoSided;
 
-    const double s = t < 0.5 ? std::sin(t * kHalfWave) : 1.0;
-    const int32_t radius = TruncateToInt32(t * (s * fog * frame.views.a.height * kRadiusPerHeight));
+    // The glow swells until half-time and then stays at full strength, while its radius
+    // keeps growing with t.
+    const double s = t < 0.5 ? GlowSwell(t) : 1.0;
+    const int32_t radius = TruncateToInt32(t * BloomRadius(frame.views.a.height, fog, s));
     std::unique_ptr<PREffect> effect(new (std::nothrow) PRLumbrexEffect(
         radius, static_cast<float>(glow * s), static_cast<float>(s * fog), frame.allocator));
     if (effect != nullptr) { // without memory for it the card flies without glow

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "effects/D3DHalfRotateParams.h"
+#include "effects/GlowSize.h"
 #include "render3d/MathUtil.h"
 #include "render3d/PRLumbrexEffect.h"
 #include "render3d/QuadFace.h"
@@ -21,9 +22,6 @@ constexpr double kEasePowerBase = 2.5;
 constexpr double kEaseEdge = double(0.45f);
 // At distance 1 the card recedes this far at mid-turn (the eye is at 10).
 constexpr double kPushAtMidTurn = 100.0;
-// The glow swells along sin(kHalfWave V): the transitions' single-precision 3.1415.
-constexpr double kHalfWave = double(3.1415f);
-constexpr double kRadiusPerHeight = double(0.2f);
 
 // The half turn by theta about the hinge (x = hinge about y, or y = hinge about x, in the
 // screen plane), the push back, and the drift of -2 hinge V^2 that returns the turned
@@ -92,8 +90,8 @@ bool D3DHalfRotate::DrawFrame(FrameContext& frame) {
 
     // The glow works on the card's own picture as it is drawn, strongest at mid-turn.
     // Without memory for it the card is drawn plain.
-    const double w = std::sin(kHalfWave * v);
-    const int32_t radius = TruncateToInt32(w * fog * frame.views.a.height * kRadiusPerHeight);
+    const double w = GlowSwell(v);
+    const int32_t radius = TruncateToInt32(BloomRadius(frame.views.a.height, fog, w));
     std::unique_ptr<PREffect> effect(new (std::nothrow) PRLumbrexEffect(
         radius, static_cast<float>(w * glow), static_cast<float>(w * fog), frame.allocator));
     if (effect != nullptr) {

@@ -89,9 +89,9 @@ TEST_F(ClipGlowTest, ACopyTheImageOperationsRefuseKeepsThePlainClips) {
     EXPECT_EQ(host.memory().LiveBlocks(), 0);
 }
 
-// The radius is height x (fog x s) x 0.2f with fog x s kept in double. The last two rows
-// are frames where ((height x fog) x s) x 0.2f truncates one pixel short: 3D Page Turn at
-// 720 x 480 (the page's height 480) and 3D Comb at height 720.
+// Each clip with the radius its glow must have: height x (fog x s) x 0.2f, with fog x s
+// kept in double. The last two rows are frames where ((height x fog) x s) x 0.2f truncates
+// one pixel short: 3D Page Turn at 720 x 480 and 3D Comb at height 720.
 struct GlowCase {
     int width;
     int height;
@@ -107,13 +107,6 @@ constexpr GlowCase kGlowCases[] = {
     {720, 480, 0.15546917120097087, 0.555f, 0.58f, 25},
     {16, 720, 0.10597991564665786, 0.9986835718154907f, 0.0f, 47},
 };
-
-TEST(ClipGlowRadius, GroupsTheHeightTimesFogTimesSine) {
-    for (const GlowCase& c : kGlowCases) {
-        EXPECT_EQ(ClipGlow::Radius(c.height, c.fog, c.t), c.radius)
-            << c.height << " fog " << c.fog << " at " << c.t;
-    }
-}
 
 TEST_F(ClipGlowTest, TheGlowFollowsTheTransitionsHalfSine) {
     // The copy must be exactly the clip given the glow with the case's radius, tone
