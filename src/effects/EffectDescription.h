@@ -60,9 +60,9 @@ enum class RendererFlags {
     LeftAlone, // never touched: keeps the value of construction (or what the class sets)
 };
 
-// What a render answers when the host refuses memory the frame cannot do without.
+// What a render does and answers when the host refuses it memory during a frame.
 enum class RefusedMemory {
-    StillDraws,          // only extras (a glow) need the memory: the frame is drawn, true
+    StillDraws,          // the frame is drawn without what was refused; the answer is true
     EndsAfterBackground, // the frame stops with its background drawn and answers false
 };
 
