@@ -3,9 +3,10 @@
 // The module shows dialogs and opens pages, and takes an owner window (HWND) wherever it
 // does. On Linux no window system stands behind that handle, so a host passes one of
 // three things: null, a handle the module gave it, or the address of a HostWindow. With
-// null the module keeps to its own defaults (a dialog nobody can answer ends at once as
-// cancelled; nothing ever waits for a person). With a HostWindow the module asks the
-// host's IHostWindow instead, also for every dialog of the module's own that it owns.
+// null, or any other handle (the module never reads through it), the module keeps to its
+// own defaults (a dialog nobody can answer ends at once as cancelled; nothing ever waits
+// for a person). With a HostWindow the module asks the host's IHostWindow instead, also
+// for every dialog of the module's own that it owns.
 #pragma once
 
 #include <cstdint>
@@ -47,10 +48,21 @@ protected:
     ~IHostWindow() = default;
 };
 
-// The record whose address a host passes as an owner window. The signature lets the
-// module tell it from handles of its own making.
+// The record whose address a host passes as an owner window. Any other handle a host
+// passes (an X11 window id, say) counts as no owner at all. The module tells a record from
+// such a handle without ever faulting on it: the kernel copies the bytes for it, and a
+// record is one where they hold the signature and the record's own address, which no
+// other memory holds by chance. A copy is a record of its own, at its own address.
 struct HostWindow {
     static constexpr uint32_t kSignature = 0x574C5648; // "HVLW"
     uint32_t signature = kSignature;
+    const HostWindow* self = this;
     IHostWindow* ui = nullptr;
+
+    HostWindow() = default;
+    HostWindow(const HostWindow& other) : ui(other.ui) {}
+    HostWindow& operator=(const HostWindow& other) {
+        ui = other.ui;
+        return *this;
+    }
 };

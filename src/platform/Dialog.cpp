@@ -1,6 +1,10 @@
 #include "platform/Dialog.h"
 
+#include <sys/uio.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <optional>
 
@@ -23,15 +27,41 @@ WPARAM CommandOf(int id, WORD notification) {
     return static_cast<WPARAM>(static_cast<WORD>(id)) | (static_cast<WPARAM>(notification) << 16);
 }
 
-// The host's window at the end of `owner`'s chain, or null.
+// The host's interface when `handle` is the address of a HostWindow, else null; never
+// faults, whatever a host passes. A host's own window ids (an X11 id such as 0x3a00007),
+// or addresses of anything else, are not ours to read: the kernel copies the bytes for us
+// and answers EFAULT where they are not mapped readable, and a record must hold both the
+// signature and its own address.
+IHostWindow* HostWindowInterface(HWND handle) {
+    if (handle == nullptr || reinterpret_cast<uintptr_t>(handle) % alignof(HostWindow) != 0) {
+        return nullptr;
+    }
+    unsigned char bytes[sizeof(HostWindow)];
+    iovec local{bytes, sizeof bytes};
+    iovec remote{handle, sizeof bytes};
+    if (process_vm_readv(getpid(), &local, 1, &remote, 1, 0) !=
+        static_cast<ssize_t>(sizeof bytes)) {
+        return nullptr;
+    }
+    uint32_t signature = 0;
+    const HostWindow* self = nullptr;
+    IHostWindow* ui = nullptr;
+    std::memcpy(&signature, bytes + offsetof(HostWindow, signature), sizeof signature);
+    std::memcpy(&self, bytes + offsetof(HostWindow, self), sizeof self);
+    std::memcpy(&ui, bytes + offsetof(HostWindow, ui), sizeof ui);
+    return signature == HostWindow::kSignature && self == handle ? ui : nullptr;
+}
+
+// The host's window at the end of `owner`'s chain (a dialog's owner, its owner, ...), or
+// null. The chain runs through the model's dialogs and ends at the first handle that is
+// none of them.
 IHostWindow* HostFor(HWND owner) {
     for (int step = 0; owner != nullptr && step < kMaxOwnerChain; ++step) {
-        Window* window = WindowFromHandle(owner);
-        if (window == nullptr) {
-            const auto* host = static_cast<const HostWindow*>(owner);
-            return host->signature == HostWindow::kSignature ? host->ui : nullptr;
+        HWND next = nullptr;
+        if (!FindDialogOwner(owner, next)) {
+            return HostWindowInterface(owner);
         }
-        owner = window->Top().owner;
+        owner = next;
     }
     return nullptr;
 }
@@ -116,10 +146,9 @@ Window* CreateFromTemplate(const DialogTemplate& tpl, HWND owner, DLGPROC proced
     if (width <= 0 || height <= 0 || width > 4096 || height > 4096) {
         return nullptr;
     }
-    Window* dialog = NewDialog(width, height);
+    Window* dialog = NewDialog(width, height, owner);
     dialog->text = tpl.caption;
     dialog->style = tpl.style;
-    dialog->owner = owner;
     dialog->dialogProc = procedure;
     for (const DialogItemTemplate& item : tpl.items) {
         const int x = DialogUnitsToPixels(item.x);

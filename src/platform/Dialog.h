@@ -22,7 +22,8 @@ int DialogUnitsToPixels(int units);
 
 // The three things a person does that an owner window decides: answer a modal dialog and
 // open help and web pages. The owner's chain (a dialog's owner, its owner, ...) ending in
-// a HostWindow sends them to the host; anything else to the user interface in force.
+// a HostWindow sends them to the host; anything else to the user interface in force. Any
+// thread may ask, and no handle a host passes is read through.
 void RunModalDialogFor(HWND owner, HWND dialog, IDialogView& view);
 bool OpenHelpPageFor(HWND owner, const char* page);
 bool OpenWebPageFor(HWND owner, const char* address);

@@ -17,9 +17,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // The page opens in another program, so there is no window of ours to hand back; hosts
-// get this object's address as the viewer's handle. Eight bytes, so that reading a
-// HostWindow signature from it stays inside it.
-alignas(8) const char kHelpViewer[8] = "help";
+// get this object's address as the viewer's handle.
+const char kHelpViewer[] = "help";
 
 std::string Trimmed(const std::string& line) {
     const size_t start = line.find_first_not_of(" \t\r");

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <mutex>
 #include <set>
 
 #include "platform/Gdi.h"
@@ -17,7 +18,10 @@ class Cursor {};
 namespace {
 
 // The model serves the thread that shows the dialogs, as a window system's user-interface
-// thread does; it takes no lock.
+// thread does. Only which windows are alive is shared with other threads: a host may pass
+// an owner window on any of its threads (help opened while a box is up), and that handle
+// is looked up under this lock.
+std::mutex g_liveLock;
 std::set<const void*>& LiveWindows() {
     static std::set<const void*> windows;
     return windows;
@@ -57,7 +61,13 @@ std::deque<PostedMessage>& Queue() {
 HWND g_capture = nullptr;
 
 void Track(Window* window) {
+    std::lock_guard<std::mutex> lock(g_liveLock);
     LiveWindows().insert(window);
+}
+
+void Untrack(const Window* window) {
+    std::lock_guard<std::mutex> lock(g_liveLock);
+    LiveWindows().erase(window);
 }
 
 RECT Union(const RECT& a, const RECT& b) {
@@ -84,14 +94,25 @@ RECT Window::ClientRect() const {
 }
 
 Window* WindowFromHandle(HWND handle) {
+    std::lock_guard<std::mutex> lock(g_liveLock);
     if (handle == nullptr || LiveWindows().count(handle) == 0) {
         return nullptr;
     }
     return static_cast<Window*>(handle);
 }
 
-Window* NewDialog(int width, int height) {
+bool FindDialogOwner(HWND handle, HWND& owner) {
+    std::lock_guard<std::mutex> lock(g_liveLock);
+    if (handle == nullptr || LiveWindows().count(handle) == 0) {
+        return false;
+    }
+    owner = static_cast<Window*>(handle)->Top().owner;
+    return true;
+}
+
+Window* NewDialog(int width, int height, HWND owner) {
     auto dialog = std::make_unique<Window>();
+    dialog->owner = owner;
     dialog->className = "#32770"; // the dialog class's name on Windows
     dialog->proc = DialogManagerProc;
     dialog->rect = RECT{0, 0, width, height};
@@ -161,9 +182,9 @@ void DestroyDialog(Window* dialog) {
                                }),
                 queue.end());
     for (auto& control : dialog->children) {
-        LiveWindows().erase(control.get());
+        Untrack(control.get());
     }
-    LiveWindows().erase(dialog);
+    Untrack(dialog);
     delete dialog;
 }
 
@@ -450,10 +471,13 @@ void PumpMessages() {
         SendMessageA(posted.window, posted.message, posted.wParam, posted.lParam);
     }
     std::vector<Window*> dialogs;
-    for (const void* live : LiveWindows()) {
-        auto* window = static_cast<Window*>(const_cast<void*>(live));
-        if (window->IsDialog()) {
-            dialogs.push_back(window);
+    {
+        std::lock_guard<std::mutex> lock(g_liveLock);
+        for (const void* live : LiveWindows()) {
+            auto* window = static_cast<Window*>(const_cast<void*>(live));
+            if (window->IsDialog()) {
+                dialogs.push_back(window);
+            }
         }
     }
     for (Window* dialog : dialogs) {

@@ -52,11 +52,16 @@ public:
     RECT ClientRect() const;
 };
 
-// The live window behind a handle, or null for any handle the model did not make.
+// The live window behind a handle, or null for any handle the model did not make. The
+// handle itself is never read.
 Window* WindowFromHandle(HWND handle);
+// Whether `handle` is a live window of the model; when it is, `owner` := the owner of its
+// dialog. Safe on any thread: the window cannot go while its owner is read.
+bool FindDialogOwner(HWND handle, HWND& owner);
 
-// A new dialog window of the given size (frame included), with its surface, registered.
-Window* NewDialog(int width, int height);
+// A new dialog window of the given size (frame included) and owner (any handle, kept but
+// never read), with its surface, registered.
+Window* NewDialog(int width, int height, HWND owner = nullptr);
 // A new control in `dialog`; null when the class is not known. Built-in classes: "Button"
 // and "Static".
 Window* NewControl(Window& dialog, const std::string& className, int id, const std::string& text,

@@ -111,7 +111,10 @@ bool XmlDocument::Parse(const char* text) {
     if (text == nullptr || !XmlTree().Parse(text, {kMaxDepth, kMaxAttributes})) {
         return false;
     }
-    impl_->document.Parse(text, nullptr, TIXML_ENCODING_LEGACY);
+    // TinyXML passes over a byte-order mark only where it reads UTF-8, which would turn a
+    // reference into more than one byte; in its legacy mode the mark is text before the
+    // root. So it starts after the mark, where ours started.
+    impl_->document.Parse(text + ByteOrderMarkSize(text), nullptr, TIXML_ENCODING_LEGACY);
     // TinyXML keeps what it built before an error; a broken file must not pass for a
     // shorter one.
     if (impl_->document.Error()) {

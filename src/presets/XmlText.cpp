@@ -46,6 +46,10 @@ std::string EscapeXmlValue(std::string_view value) {
     return out;
 }
 
+size_t ByteOrderMarkSize(std::string_view text) {
+    return text.starts_with(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0;
+}
+
 void AppendXmlAttribute(std::string& out, std::string_view name, std::string_view value) {
     const char quote = value.find('"') == std::string_view::npos ? '"' : '\'';
     out += ' ';

@@ -20,6 +20,14 @@ std::string EscapeXmlValue(std::string_view value);
 // Appends ` name="value"`, or ` name='value'` when the value holds a double quote.
 void AppendXmlAttribute(std::string& out, std::string_view name, std::string_view value);
 
+// The UTF-8 byte-order mark that some editors put before the first byte of a text file.
+// It belongs to the file, not to the document: a reader passes over it there, and only
+// there (a second one, or one after white space, is text outside the root).
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// How many bytes of a leading UTF-8 byte-order mark the text begins with: 3, or 0.
+size_t ByteOrderMarkSize(std::string_view text);
+
 // The text with CR LF and lone CR line ends turned into LF, as a file opened as text
 // reads on Windows and as XML asks of a parser.
 std::string NormaliseLineEnds(std::string_view text);

@@ -119,6 +119,9 @@ public:
             }
         }
         XmlNode& document = tree_.document();
+        // A byte-order mark comes before the document's first byte, so error offsets
+        // still count from the start of the file.
+        pos_ = ByteOrderMarkSize(text_);
         // XML wants the declaration at the very first byte; a file whose editor left a
         // blank line or spaces before it loaded through TinyXML, so it still does.
         SkipSpace();

@@ -2,9 +2,10 @@
 // not to be had (the Windows build), and on every platform as the judge of which texts are
 // one well-formed document.
 //
-// What it reads: an optional declaration first (version, then encoding and standalone if
-// given; closed by "?>", or by ">" as the preset file's built-in template is; white space
-// before it is allowed, as TinyXML allowed it), comments, one root element with elements,
+// What it reads: a UTF-8 byte-order mark at the very start, if there is one (XmlText.h);
+// an optional declaration first (version, then encoding and standalone if given; closed by
+// "?>", or by ">" as the preset file's built-in template is; white space before it is
+// allowed, as TinyXML allowed it), comments, one root element with elements,
 // comments and text inside it, attribute values in double or single quotes, the five
 // predefined entities and character references ("&#xB7;", "&#183;") standing for one byte
 // each (1..255). Bytes are bytes: anything from 0x80 up passes through as it stands, and is

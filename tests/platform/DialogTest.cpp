@@ -1,14 +1,20 @@
 // Modal dialogs from resource modules, and resource modules that cannot be trusted.
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <unistd.h>
+#include <thread>
+#include <vector>
 
 #include "platform/Platform.h"
 #include "platform/ResourceFormat.h"
+#include "platform/WindowModel.h"
 #include "support/ScriptedUserInterface.h"
 
 namespace {
@@ -209,3 +215,126 @@ TEST(DialogTest, AHostWindowAnswersForTheDialogsItOwns) {
 }
 
 } // namespace
+
+namespace {
+
+// A host's window that counts what reaches it; safe to call from several threads.
+class CountingHost : public IHostWindow {
+public:
+    void RunModalDialog(IDialogView&) noexcept override { ++dialogs; }
+    bool OpenHelpPage(const char*) noexcept override { return ++pages, true; }
+    bool OpenWebPage(const char*) noexcept override { return ++pages, true; }
+
+    std::atomic<int> dialogs = 0;
+    std::atomic<int> pages = 0;
+};
+
+// Two pages: the first readable, the second not.
+class TwoPages {
+public:
+    TwoPages() : size_(static_cast<size_t>(sysconf(_SC_PAGESIZE))) {
+        void* at =
+            mmap(nullptr, 2 * size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        bytes_ = at != MAP_FAILED ? static_cast<unsigned char*>(at) : nullptr;
+        if (bytes_ != nullptr && mprotect(bytes_ + size_, size_, PROT_NONE) != 0) {
+            munmap(bytes_, 2 * size_);
+            bytes_ = nullptr;
+        }
+    }
+    ~TwoPages() {
+        if (bytes_ != nullptr) {
+            munmap(bytes_, 2 * size_);
+        }
+    }
+    TwoPages(const TwoPages&) = delete;
+    TwoPages& operator=(const TwoPages&) = delete;
+
+    unsigned char* readable() const { return bytes_; }
+    unsigned char* unreadable() const { return bytes_ + size_; }
+
+private:
+    size_t size_;
+    unsigned char* bytes_;
+};
+
+} // namespace
+
+// A host passes what it has as an owner: its window system's ids, addresses of other
+// things of its own. None of them faults the process, and each counts as no owner: the user
+// interface in force answers, as it does for null.
+TEST(DialogTest, HandlesThatAreNoHostWindowCountAsNoOwner) {
+    ScriptedUserInterface ui;
+    CountingHost host;
+    HostWindow window;
+    window.ui = &host;
+    TwoPages pages;
+    ASSERT_NE(pages.readable(), nullptr);
+    // The record's bytes at another address; the record's first word where the readable
+    // page ends, the rest beyond it.
+    unsigned char* moved = pages.readable() + 64;
+    std::memcpy(moved, &window, sizeof window);
+    unsigned char* cut = pages.unreadable() - 8;
+    std::memcpy(cut, &window, 8);
+
+    const std::pair<const char*, HWND> cases[] = {
+        {"an X11 window id", reinterpret_cast<HWND>(0x3a00007)},
+        {"an aligned window id", reinterpret_cast<HWND>(0x3a00000)},
+        {"the last aligned address", reinterpret_cast<HWND>(~uintptr_t{7})},
+        {"memory that is not readable", pages.unreadable()},
+        {"a record's bytes copied elsewhere", moved},
+        {"a record cut short by memory that is not readable", cut},
+    };
+    HMODULE module = LoadDialogModule("veltrane-dialog-foreign.dll", OneButtonDialog("Button"));
+    for (const auto& [what, owner] : cases) {
+        ui.helpPages.clear();
+        ui.webPages.clear();
+        ui.modalDialogs = 0;
+        EXPECT_TRUE(OpenHelpPageFor(owner, "page.html")) << what;
+        EXPECT_TRUE(OpenWebPageFor(owner, "https://example.invalid/")) << what;
+        EXPECT_EQ(DialogBoxParamA(module, MAKEINTRESOURCEA(7), owner, IgnoreEverything, 0), 0)
+            << what;
+        ASSERT_EQ(ui.helpPages.size(), 1u) << what;
+        EXPECT_EQ(ui.helpPages[0].owner, owner) << what;
+        EXPECT_EQ(ui.webPages.size(), 1u) << what;
+        EXPECT_EQ(ui.modalDialogs, 1) << what;
+    }
+    EXPECT_EQ(host.dialogs, 0);
+    EXPECT_EQ(host.pages, 0);
+
+    // The record itself, and a copy of it, are the host's.
+    HostWindow copy = window;
+    std::vector<HostWindow> grown(1, window);
+    grown.resize(64); // moved as it grows
+    for (HWND owner :
+         {static_cast<HWND>(&window), static_cast<HWND>(&copy), static_cast<HWND>(grown.data())}) {
+        EXPECT_TRUE(OpenHelpPageFor(owner, "page.html"));
+    }
+    EXPECT_EQ(host.pages, 3);
+    EXPECT_EQ(ui.helpPages.size(), 1u);
+}
+
+// A host may open a page on one thread while the module's dialogs come and go on another,
+// even with the handle of a dialog that is going: the owner chain is looked up without a
+// race, and a dialog that is gone counts as no owner.
+TEST(DialogTest, OwnersAreLookedUpSafelyFromAnotherThread) {
+    ScriptedUserInterface ui; // only the opening thread reaches it
+    CountingHost host;
+    HostWindow window;
+    window.ui = &host;
+    std::atomic<HWND> current = nullptr;
+    std::atomic<bool> done = false;
+    std::thread opener([&] {
+        while (!done) {
+            OpenWebPageFor(current.load(), "https://example.invalid/");
+        }
+    });
+    for (int i = 0; i < 20000; ++i) {
+        Window* dialog = NewDialog(16, 16, &window);
+        current = dialog->Handle();
+        DestroyDialog(dialog);
+    }
+    done = true;
+    opener.join();
+    EXPECT_TRUE(OpenWebPageFor(&window, "https://example.invalid/"));
+    EXPECT_GT(host.pages, 0);
+}

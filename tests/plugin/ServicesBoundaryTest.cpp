@@ -3,7 +3,9 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/RegistryFolders.h"
@@ -77,6 +79,28 @@ TEST_F(ServicesBoundaryTest, AboutBoxAndHelpReachTheHostWindow) {
     EXPECT_EQ(library->ShowHelp(&window, 1), 0);
     EXPECT_EQ(ui.pages.size(), 2u);
     library->Release();
+}
+
+// A host's own window id as the owner: nothing is read through it, and the module answers
+// as for no owner. Its desktop default ends the box at once, and opens no page where there
+// is no display.
+TEST_F(ServicesBoundaryTest, AWindowIdOfTheHostsOwnIsNoOwner) {
+    const HWND x11 = reinterpret_cast<HWND>(0x3a00007);
+    std::vector<std::pair<std::string, std::string>> saved;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (const char* value = std::getenv(name)) {
+            saved.emplace_back(name, value);
+        }
+        unsetenv(name);
+    }
+    IEffectLibrary* library = getLibrary_();
+    library->GetServices()->ShowAbout(x11);
+    EXPECT_EQ(library->GetServices()->OpenHelp(x11, 300), 0);
+    EXPECT_EQ(library->ShowHelp(x11, 300), 0);
+    library->Release();
+    for (const auto& [name, value] : saved) {
+        setenv(name.c_str(), value.c_str(), 1);
+    }
 }
 
 TEST_F(ServicesBoundaryTest, NothingOfThePlatformLayerIsExported) {

@@ -195,6 +195,15 @@ TEST_F(PresetSaverTest, AnswersEveryRowOfItsFailureTable) {
     const std::string notAPreset = folder.Path("other.xml");
     test::WriteBytes(notAPreset, "<Other><parameter type=\"2\"/></Other>");
     const std::string saved = folder.Path("saved.fxpvlth");
+    // What an editor that saves UTF-8 "with BOM" makes of a file the module wrote.
+    const std::string marked = folder.Path("marked.fxpvlth");
+    {
+        PresetRecord carpet = HostRecord(library, kCarpet);
+        carpet.SetLibraryName("Quorvel 3D Veltrane");
+        carpet.SetEffectName("3D Magic Carpet");
+        ASSERT_TRUE(PresetFile().Write(marked.c_str(), &carpet));
+        test::WriteBytes(marked, "\xEF\xBB\xBF" + test::ReadBytes(marked));
+    }
 
     const std::string saveError = std::string("Preset save error: ") + kSaveError;
     const std::string loadError = std::string("Preset load error: ") + kLoadError;
@@ -224,17 +233,19 @@ TEST_F(PresetSaverTest, AnswersEveryRowOfItsFailureTable) {
         {"load, another effect", false, false, "box", true, 2, warning},
         {"load, another effect and no effect", false, false, "box", false, 1, loadError},
         {"load, compatible", false, false, "saved", true, 0, ""},
+        {"load, compatible, byte-order mark", false, false, "marked", true, 0, ""},
     };
     for (const Row& row : rows) {
         ui.dialogs.clear();
         ui.messages.clear();
         library.effectsCreatable = row.effectsCreatable;
-        const std::string answer = row.answer == nullptr                ? ""
-                                   : std::string(row.answer) == "saved" ? saved
-                                   : std::string(row.answer) == "box"   ? boxFile
-                                   : std::string(row.answer) == "other" ? notAPreset
-                                   : std::string(row.answer) == "empty" ? noParameters
-                                                                        : row.answer;
+        const std::string answer = row.answer == nullptr                 ? ""
+                                   : std::string(row.answer) == "saved"  ? saved
+                                   : std::string(row.answer) == "box"    ? boxFile
+                                   : std::string(row.answer) == "other"  ? notAPreset
+                                   : std::string(row.answer) == "empty"  ? noParameters
+                                   : std::string(row.answer) == "marked" ? marked
+                                                                         : row.answer;
         if (row.answer != nullptr && !row.nullRecord) {
             ui.AnswerNextDialog(answer);
         }

@@ -74,6 +74,13 @@ TEST_P(PresetFileForm, WritesAndReadsTheFixtureByteForByte) {
     PresetRecord read = NamedRecord("x", "y", "z");
     EXPECT_EQ(PresetFile().Read(FixturePath(c.file).c_str(), &read), c.readsEntries);
     EXPECT_TRUE(SameRecord(read, record));
+
+    // As an editor saves it as UTF-8 "with BOM": the same record.
+    const std::string marked = folder.Path(std::string("marked_") + c.file);
+    WriteBytes(marked, "\xEF\xBB\xBF" + ReadBytes(FixturePath(c.file)));
+    PresetRecord readMarked = NamedRecord("x", "y", "z");
+    EXPECT_EQ(PresetFile().Read(marked.c_str(), &readMarked), c.readsEntries);
+    EXPECT_TRUE(SameRecord(readMarked, record));
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, PresetFileForm,
@@ -114,6 +121,17 @@ TEST(PresetFile, ReadsOtherWellFormedSpellings) {
          Entry(ParamType::Bool, 1)},
         {"missing value reads as 0", "<Preset Name=\"n\"><parameter type=\"2\"/></Preset>",
          Entry(ParamType::Float, 0)},
+        {"byte-order mark before the declaration",
+         "\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<Preset Name=\"n\">\r\n"
+         "<parameter type=\"3\" value=\"5\"/>\r\n</Preset>\r\n",
+         Entry(ParamType::Int, 5)},
+        {"byte-order mark, blank line, declaration",
+         "\xEF\xBB\xBF\n<?xml version='1.0'?><Preset Name='n'><parameter type='1' value='2'/>"
+         "</Preset>",
+         Entry(ParamType::Choice, 2)},
+        {"byte-order mark right before the root",
+         "\xEF\xBB\xBF<Preset Name=\"n\"><parameter type=\"3\" value=\"7\"/></Preset>",
+         Entry(ParamType::Int, 7)},
     };
     for (const Case& c : cases) {
         PresetRecord read = NamedRecord("", "", "");
@@ -130,11 +148,14 @@ TEST(PresetFile, TurnsEntitiesAndCharacterReferencesBackIntoBytes) {
     const std::string text = "<Preset Name=\"&lt;&amp;&gt;&quot;&apos;&#xB7;&#xad;&#x41;\" "
                              "LibraryName='\xB7\xAD raw' EffectName=\"e\">"
                              "<parameter type=\"2\" value=\"0.5\"/></Preset>";
-    PresetRecord read = NamedRecord("", "", "");
-    ASSERT_TRUE(PresetFile().ReadText(text.data(), text.size(), &read));
-    EXPECT_STREQ(read.name, "<&>\"'\xB7\xAD"
-                            "A");
-    EXPECT_STREQ(read.libraryName, "\xB7\xAD raw");
+    // A byte-order mark makes no UTF-8 of the file: a reference is still one byte.
+    for (const std::string& file : {text, "\xEF\xBB\xBF" + text}) {
+        PresetRecord read = NamedRecord("", "", "");
+        ASSERT_TRUE(PresetFile().ReadText(file.data(), file.size(), &read));
+        EXPECT_STREQ(read.name, "<&>\"'\xB7\xAD"
+                                "A");
+        EXPECT_STREQ(read.libraryName, "\xB7\xAD raw");
+    }
 }
 
 // Found by fuzzing: a name holding text shaped like a character reference came back as the
@@ -267,6 +288,13 @@ TEST(PresetFile, SurvivesFilesThatAreNotPresets) {
         {"1 MB name", huge, true, true, 1},
         {"root without parameters", "<Preset Name=\"n\"/>", false, true, 0},
         {"NUL inside", std::string("<Preset Name=\"n\">\0<parameter/>", 30), false, false, 0},
+        // A byte-order mark counts only as the file's very first bytes.
+        {"two byte-order marks", "\xEF\xBB\xBF\xEF\xBB\xBF" + valid, false, false, 0},
+        {"byte-order mark after a blank", " \xEF\xBB\xBF" + valid, false, false, 0},
+        {"byte-order mark cut short", "\xEF\xBB" + valid, false, false, 0},
+        {"byte-order mark inside the root", "<Preset Name=\"n\">\xEF\xBB\xBF<parameter/></Preset>",
+         true, true, 1},
+        {"nothing but a byte-order mark", "\xEF\xBB\xBF", false, false, 0},
     };
     for (const Case& c : cases) {
         // The record sits between two guard bands that must come out unchanged.

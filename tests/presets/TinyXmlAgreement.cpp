@@ -105,8 +105,9 @@ XmlReadings ReadBoth(const std::string& text) {
     if (r.ours) {
         DumpOurs(tree.document(), 0, r.oursTree);
         r.oursPrint = tree.Print();
+        // TinyXML starts after a byte-order mark, as XmlDocument hands it the text.
         TiXmlDocument tiny;
-        tiny.Parse(c, nullptr, TIXML_ENCODING_LEGACY);
+        tiny.Parse(c + ByteOrderMarkSize(c), nullptr, TIXML_ENCODING_LEGACY);
         r.tiny = !tiny.Error();
         if (r.tiny) {
             DumpTiny(tiny, 0, r.tinyTree);

@@ -10,6 +10,7 @@
 #include "presets/PresetTestFiles.h"
 #include "presets/TinyXmlAgreement.h"
 #include "presets/XmlDocument.h"
+#include "presets/XmlText.h"
 
 namespace veltrane {
 namespace {
@@ -49,6 +50,8 @@ TEST(TinyXmlAgreement, ReadsWellFormedDocumentsAsTinyXmlDoes) {
         "<r><a><b><c d='1'>x</c></b></a><e/></r>",
         "<r a=''/>",
         "\r\n  <?xml version='1.0'?>\r\n<r a='1'/>", // blanks before the declaration
+        "\xEF\xBB\xBF<?xml version='1.0'?>\r\n<r a='&#xB7;'>\xEF\xBB\xBF</r>", // byte-order marks
+        "\xEF\xBB\xBF\n<r/>",
         Repeat("<a>", XmlDocument::kMaxDepth) + "t" + Repeat("</a>", XmlDocument::kMaxDepth),
         "<Preset Name=\"n\"><skipped type=\"1\"/><!-- c --><parameter type=\"1\" value=\"2\"/>"
         "text<other type=\"4\" value=\"1\"/><nameless/></Preset>",
@@ -115,6 +118,8 @@ TEST(TinyXmlAgreement, RefusesWhatNeitherReads) {
         "<a x='1' x='2'/>",
         std::string("<a>\0</a>", 8),
         "just words",
+        "\xEF\xBB\xBF\xEF\xBB\xBF<a/>",
+        " \xEF\xBB\xBF<a/>",
     };
     for (const std::string& text : cases) {
         EXPECT_FALSE(TinyXmlAccepts(text)) << text;
@@ -148,8 +153,9 @@ TEST(TinyXmlAgreement, ReadsEveryPresetFileAsTinyXmlDoes) {
         const test::XmlReadings readings = ReadBoth(text);
         EXPECT_TRUE(readings.ours) << text << ": " << readings.error;
         EXPECT_EQ(Disagreement(readings), "") << text;
-        // A written file prints back as the same bytes.
-        EXPECT_EQ(readings.oursPrint, text);
+        // A written file prints back as the same bytes (a byte-order mark is no part of
+        // the document).
+        EXPECT_EQ(readings.oursPrint, text.substr(ByteOrderMarkSize(text)));
     }
 }
 

@@ -91,6 +91,12 @@ TEST(XmlTree, RefusesWhatIsNotOneWellFormedDocument) {
         {valid.substr(0, valid.size() - 4), "does not match"},
         {Repeat("<a>", kDepth + 1) + Repeat("</a>", kDepth + 1), "nested too deeply"},
         {"<a a1='' a2='' a3='' a4='' a5='' a6='' a7='' a8='' a9=''/>", "more attributes"},
+        // A byte-order mark is passed over as the very first bytes only.
+        {"\xEF\xBB\xBF", "no root element"},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF<a/>", "no root element"},
+        {" \xEF\xBB\xBF<a/>", "no root element"},
+        {"\xEF\xBB<a/>", "no root element"},
+        {"<a/>\xEF\xBB\xBF", "more after the root"},
     };
     for (const Case& c : cases) {
         XmlTree tree;
@@ -106,6 +112,12 @@ TEST(XmlTree, RefusesWhatIsNotOneWellFormedDocument) {
     EXPECT_TRUE(tree.Parse(valid, kLimits)) << tree.error();
     EXPECT_EQ(tree.error(), "");
     EXPECT_EQ(tree.Print(), valid);
+    // With a byte-order mark in front: the same tree, printed without it; a fault after
+    // the mark is placed by its byte in the file.
+    EXPECT_TRUE(tree.Parse("\xEF\xBB\xBF" + valid, kLimits)) << tree.error();
+    EXPECT_EQ(tree.Print(), valid);
+    EXPECT_FALSE(tree.Parse("\xEF\xBB\xBF<a x=1/>", kLimits));
+    EXPECT_EQ(tree.errorOffset(), 8u);
 }
 
 TEST(XmlTree, ReadsTheSpellingsAPresetFileMayUse) {

@@ -154,6 +154,20 @@ TEST_F(AboutBoxTest, ASecondBoxIsRefusedWhileOneIsOpen) {
     EXPECT_EQ(ui_.modalDialogs, 2); // open again once the first has ended
 }
 
+// A window id of the host's own (an X11 one here) is no owner the module knows: nothing is
+// read through it, and the box and help go to the user interface in force, as for null.
+TEST_F(AboutBoxTest, AWindowIdOfTheHostsOwnIsNoOwner) {
+    const HWND x11 = reinterpret_cast<HWND>(0x3a00007);
+    ui_.answerDialog = [](HWND, IDialogView& view) { view.ClickItem(IDHELP); };
+    services_.ShowAbout(x11);
+    EXPECT_EQ(ui_.modalDialogs, 1);
+    EXPECT_EQ(ui_.helpPages.size(), 1u);
+    EXPECT_NE(services_.OpenHelp(x11, 300), 0);
+    ASSERT_EQ(ui_.helpPages.size(), 2u);
+    EXPECT_EQ(ui_.helpPages[1].owner, x11);
+    EXPECT_FALSE(g_aboutBoxOpen);
+}
+
 TEST_F(AboutBoxTest, HelpButtonOpensTheAboutTopic) {
     // The build writes the help pages beside us; topic 300 is the About page.
     Show([](HWND, IDialogView& view) { view.ClickItem(IDHELP); });

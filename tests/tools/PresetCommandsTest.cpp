@@ -94,6 +94,22 @@ TEST_F(PresetCommandsTest, SavesThroughTheModuleAndLoadsTheSameValuesBack) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
+// An editor that saves the file as UTF-8 "with BOM" puts EF BB BF in front of it: the
+// module still loads the same values.
+TEST_F(PresetCommandsTest, LoadsAFileSavedWithAByteOrderMark) {
+    std::ostringstream out;
+    SavePreset(module_.library(), {"7", Path("c.fxpvlth"), "2", {}}, out);
+    std::ofstream(Path("marked.fxpvlth"), std::ios::binary)
+        << "\xEF\xBB\xBF" << Text(Path("c.fxpvlth"));
+    const EffectDescription carpet = Describe(kCarpet);
+    const std::vector<ParamValue> plain =
+        LoadPresetFile(module_.library(), kCarpet, carpet, Path("c.fxpvlth"));
+    const std::vector<ParamValue> marked =
+        LoadPresetFile(module_.library(), kCarpet, carpet, Path("marked.fxpvlth"));
+    ASSERT_EQ(marked.size(), plain.size());
+    EXPECT_EQ(std::memcmp(marked.data(), plain.data(), plain.size() * sizeof(ParamValue)), 0);
+}
+
 TEST_F(PresetCommandsTest, RefusesAPresetOfAnotherEffectAndFilesThatAreNoPresets) {
     std::ostringstream out;
     SavePreset(module_.library(), {"7", Path("c.fxpvlth"), "", {}}, out);
