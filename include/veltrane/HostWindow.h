@@ -3,7 +3,7 @@
 // The module shows dialogs and opens pages, and takes an owner window (HWND) wherever it
 // does. On Linux no window system stands behind that handle, so a host passes one of
 // three things: null, a handle the module gave it, or the address of a HostWindow. With
-// null, or any other handle (the module never reads through it), the module keeps to its
+// null, or any other handle (the module never faults on it), the module keeps to its
 // own defaults (a dialog nobody can answer ends at once as cancelled; nothing ever waits
 // for a person). With a HostWindow the module asks the host's IHostWindow instead, also
 // for every dialog of the module's own that it owns.
