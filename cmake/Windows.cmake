@@ -118,6 +118,16 @@ set_tests_properties(about_box_read_back PROPERTIES FIXTURES_REQUIRED about_regi
 add_test(NAME help COMMAND windows_tests --gtest_brief=1 --gtest_filter=HelpTest.*)
 # The About box is pictured from the screen: no other window may come up meanwhile.
 set_tests_properties(about_box help PROPERTIES RESOURCE_LOCK display)
+# Unloading and reloading the module, the About box without resources.dll, and the owner
+# of the module's message boxes. The program carries a dialog 115 of its own, which the
+# module must never take for its About box.
+target_sources(windows_tests PRIVATE tests/windows/HostSide.cpp tests/windows/HostDialog.rc
+               tests/windows/ModuleUnloadTest.cpp tests/windows/MessageBoxOwnerTest.cpp)
+add_test(NAME module_unload COMMAND windows_tests --gtest_brief=1
+         --gtest_filter=ModuleUnloadTest.*:MissingResourcesTest.*)
+add_test(NAME message_box_owner COMMAND windows_tests --gtest_brief=1
+         --gtest_filter=MessageBoxTest.*)
+set_tests_properties(module_unload message_box_owner PROPERTIES RESOURCE_LOCK display)
 
 # --- the smoke host ---------------------------------------------------------------------
 include(${CMAKE_CURRENT_LIST_DIR}/SmokeHost.cmake)

@@ -186,6 +186,10 @@ int DesktopUserInterface::ShowMessage(HWND, const char* text, const char* title,
     return IDOK;
 }
 
+HWND DesktopUserInterface::ForegroundWindow() noexcept {
+    return nullptr; // no window of ours is shown on this desktop
+}
+
 std::vector<std::string> DesktopUserInterface::ChooserCommand(const std::string& program,
                                                               const FileDialogRequest& request) {
     const std::vector<std::string> filter = FilterStrings(request.filter);

@@ -6,7 +6,7 @@
 //     a display is there; else a prompt on standard error, answered on standard input, when
 //     that is a terminal; else the dialog answers as cancelled at once.
 //   message boxes: one line on standard error, "title: text", answered with OK.
-//   foreground window: none.
+//   foreground window: none on Linux; on Windows the system's.
 //   modal dialogs: nobody answers them; they end at once as cancelled.
 //   help and web pages: the desktop's opener (xdg-open) when a display is there, started
 //     without waiting for it; else nothing opens.
@@ -28,7 +28,7 @@ class DesktopUserInterface : public UserInterface {
 public:
     bool ChooseFile(const FileDialogRequest& request, char* path, size_t size) noexcept override;
     int ShowMessage(HWND owner, const char* text, const char* title, UINT style) noexcept override;
-    HWND ForegroundWindow() noexcept override { return nullptr; }
+    HWND ForegroundWindow() noexcept override;
     void RunModalDialog(HWND, IDialogView&) noexcept override {}
     bool OpenHelpPage(HWND owner, const char* page) noexcept override;
     bool OpenWebPage(HWND owner, const char* address) noexcept override;

@@ -16,6 +16,7 @@
 
 namespace veltrane::platform {
 
+constexpr int DLL_PROCESS_DETACH = 0;
 constexpr int DLL_PROCESS_ATTACH = 1;
 
 // The handle of the loaded file that contains `address` (the module's own handle when

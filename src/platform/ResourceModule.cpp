@@ -82,6 +82,18 @@ HMODULE LoadLibraryA(const char* path) {
     }
 }
 
+BOOL FreeLibrary(HMODULE module) {
+    std::lock_guard<std::mutex> lock(g_modulesLock);
+    auto& modules = Modules();
+    for (auto it = modules.begin(); it != modules.end(); ++it) {
+        if (it->get() == module) {
+            modules.erase(it);
+            return TRUE_;
+        }
+    }
+    return FALSE_;
+}
+
 std::span<const uint8_t> FindResourceData(HINSTANCE module, uint32_t type, uint32_t id) {
     const ResourceModule* loaded = FromHandle(module);
     return loaded != nullptr ? loaded->Find(type, id) : std::span<const uint8_t>{};

@@ -11,8 +11,11 @@
 namespace veltrane::platform {
 
 // The module's handle, or null when the file is missing, unreadable or not a resource
-// module of ours. Modules stay loaded for the life of the process.
+// module of ours. Each load is a module of its own, loaded until FreeLibrary.
 HMODULE LoadLibraryA(const char* path);
+// Unloads a module LoadLibraryA answered; its resources are gone, the bitmaps made from
+// them stay. FALSE for a handle that is not a loaded module.
+BOOL FreeLibrary(HMODULE module);
 // A new bitmap from bitmap resource `name` (a number, MAKEINTRESOURCEA), or null.
 HBITMAP LoadBitmapA(HINSTANCE module, const char* name);
 

@@ -198,12 +198,26 @@ ATOM RegisterClassA(const WNDCLASSA* windowClass) {
     if (Classes().count(folded) != 0 || folded == "button" || folded == "static") {
         return 0;
     }
-    const auto atom = static_cast<ATOM>(0xC000 + Classes().size());
+    // Atoms are never reused, also after a class is unregistered.
+    static ATOM nextAtom = 0xC000;
+    const ATOM atom = nextAtom++;
     RegisteredClass entry{*windowClass, windowClass->lpszClassName, atom};
     entry.record.lpszClassName = nullptr; // the caller's string need not outlive the call
     entry.record.lpszMenuName = nullptr;
     Classes().emplace(folded, std::move(entry));
     return atom;
+}
+
+BOOL UnregisterClassA(const char* className, HINSTANCE instance) {
+    if (className == nullptr || IS_INTRESOURCE(className)) {
+        return FALSE_;
+    }
+    const auto found = Classes().find(Folded(className));
+    if (found == Classes().end() || found->second.record.hInstance != instance) {
+        return FALSE_;
+    }
+    Classes().erase(found);
+    return TRUE_;
 }
 
 HCURSOR LoadCursorA(HINSTANCE, const char* name) {

@@ -12,6 +12,8 @@ namespace veltrane::platform {
 
 // Answers the class's atom; 0 for a null record, a nameless class or a name already taken.
 ATOM RegisterClassA(const WNDCLASSA* windowClass);
+// Removes the class registered under `className` by `instance`; FALSE when there is none.
+BOOL UnregisterClassA(const char* className, HINSTANCE instance);
 // The stock arrow cursor for IDC_ARROW; null for anything else.
 HCURSOR LoadCursorA(HINSTANCE instance, const char* name);
 

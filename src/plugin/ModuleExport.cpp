@@ -26,7 +26,9 @@ extern "C" BOOL __stdcall DllMain(HINSTANCE module, unsigned long reason, void* 
 namespace {
 
 // Runs when the loader maps the module, before dlopen returns: the place where the
-// Windows loader would call DllMain with DLL_PROCESS_ATTACH.
+// Windows loader would call DllMain with DLL_PROCESS_ATTACH. Unloading needs no
+// counterpart here: the window classes and resource modules of the platform layer live
+// in the module's own memory and go with it.
 __attribute__((constructor)) void OnModuleLoad() {
     static const char anchor = 0;
     veltrane::DllMain(veltrane::platform::ModuleHandleFromAddress(&anchor),

@@ -1,7 +1,8 @@
 #include "presets/XmlText.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 
 namespace veltrane {
@@ -12,6 +13,15 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// Asked through the C library's narrow call, which reads the path's bytes as fopen does
+// (the ANSI code page on Windows, the bytes themselves elsewhere). A path object would
+// convert them its own way and miss names that fopen finds, 0x92 under code page 1252
+// among them.
+bool IsRegularFile(const char* path) {
+    struct stat status {};
+    return stat(path, &status) == 0 && S_ISREG(status.st_mode);
+}
 
 } // namespace
 
@@ -75,9 +85,8 @@ std::string NormaliseLineEnds(std::string_view text) {
 
 bool ReadXmlFile(const char* path, std::string& text) {
     text.clear();
-    std::error_code error;
     // A directory, a pipe or a device is no preset file; a pipe could also wait forever.
-    if (path == nullptr || !std::filesystem::is_regular_file(path, error)) {
+    if (path == nullptr || !IsRegularFile(path)) {
         return false;
     }
     File file(std::fopen(path, "rb"));

@@ -38,7 +38,10 @@ std::string VersionText(float version) {
 }
 
 void PluginServices::ShowAbout(HWND owner) noexcept {
-    if (g_aboutBoxOpen) {
+    // Without the resource module there is no template of ours: a null instance would
+    // make the system take dialog 115 of the host's own program and run it with our
+    // procedure.
+    if (g_aboutBoxOpen || resourceModule == nullptr) {
         return;
     }
     g_aboutBoxOpen = true;

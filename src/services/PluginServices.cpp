@@ -100,12 +100,27 @@ bool PluginServices::Initialize(HINSTANCE module, const char* helpFileName, cons
     buttonClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     buttonClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
     buttonClass.lpszClassName = kBitButtonClass;
-    RegisterClassA(&buttonClass);
+    buttonClass_ = RegisterClassA(&buttonClass);
 
     CopyText(helpFile, sizeof helpFile, helpFileName);
     CopyText(productTitle, sizeof productTitle, title);
     version = productVersion;
     return true;
+}
+
+void PluginServices::Unload() noexcept {
+    if (buttonClass_ != 0) {
+        UnregisterClassA(kBitButtonClass, resourceModule);
+        buttonClass_ = 0;
+    }
+    if (linkBitmap != nullptr) {
+        DeleteObject(linkBitmap);
+        linkBitmap = nullptr;
+    }
+    if (resourceModule != nullptr) {
+        FreeLibrary(resourceModule);
+        resourceModule = nullptr;
+    }
 }
 
 int PluginServices::OpenHelp(HWND owner, int topic) noexcept {

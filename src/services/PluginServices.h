@@ -32,6 +32,16 @@ public:
     bool GetKnobsDragVertical() noexcept override { return knobsDragVertical; }
     int OpenHelp(HWND owner, int topic) noexcept override;
 
+    // Gives back what Initialize took from the system, for a module that is unloaded
+    // while the process goes on: the link button's class (its procedure is this module's
+    // code, which a later load may place elsewhere), the strip and the resource module.
+    // The About box cannot be shown afterwards. A class this object did not register is
+    // left to whoever did.
+    void Unload() noexcept;
+    // Whether Initialize registered the link button's class (another object of the
+    // process may hold the name already).
+    bool OwnsButtonClass() const { return buttonClass_ != 0; }
+
     HINSTANCE moduleHandle = nullptr;
     char moduleDirectory[kPathSize] = {};
     platform::HBITMAP linkBitmap = nullptr;
@@ -46,6 +56,7 @@ private:
     // Set by the first Initialize. The module handle cannot tell this by itself: a program
     // that builds the library without loading the module passes a null one.
     bool initialized_ = false;
+    platform::ATOM buttonClass_ = 0;
 };
 
 // The process's services object: in place, empty, before any code of the module runs.

@@ -147,6 +147,27 @@ TEST_F(WindowModelTest, ClassNamesAreTakenOnce) {
     EXPECT_EQ(NewControl(*dialog_, "Nobody's class", 9, "", 0, RECT{0, 0, 1, 1}), nullptr);
 }
 
+// Only the instance that registered a class can take it back; its name is free after.
+TEST_F(WindowModelTest, AClassIsUnregisteredByItsOwnInstanceOnly) {
+    int owner = 0;
+    int stranger = 0;
+    WNDCLASSA passing{};
+    passing.lpfnWndProc = RecordingProc;
+    passing.hInstance = &owner;
+    passing.lpszClassName = "Passing";
+    const ATOM first = RegisterClassA(&passing);
+    ASSERT_NE(first, 0);
+    EXPECT_FALSE(UnregisterClassA("Passing", &stranger));
+    EXPECT_FALSE(UnregisterClassA("Nobody's class", &owner));
+    EXPECT_FALSE(UnregisterClassA(nullptr, &owner));
+    EXPECT_TRUE(UnregisterClassA("PASSING", &owner));
+    EXPECT_EQ(NewControl(*dialog_, "Passing", 9, "", 0, RECT{0, 0, 1, 1}), nullptr);
+    const ATOM second = RegisterClassA(&passing);
+    EXPECT_NE(second, 0);
+    EXPECT_NE(second, first); // atoms are not reused
+    EXPECT_TRUE(UnregisterClassA("Passing", &owner));
+}
+
 TEST_F(WindowModelTest, PtInRectExcludesRightAndBottom) {
     const RECT r{0, 0, 120, 30};
     EXPECT_TRUE(PtInRect(&r, POINT{0, 0}));

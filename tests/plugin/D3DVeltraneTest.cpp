@@ -2,6 +2,7 @@
 
 #include "plugin/D3DVeltrane.h"
 #include "plugin/DllMain.h"
+#include "services/PluginServices.h"
 
 namespace veltrane {
 namespace {
@@ -34,16 +35,33 @@ TEST(D3DVeltraneTest, CreatesDistinctEffectsWithACountOfOne) {
     library->Release();
 }
 
-TEST(D3DVeltraneTest, DllMainKeepsTheHandleOnlyOnProcessAttach) {
-    HINSTANCE saved = g_moduleHandle;
+// Attach keeps the handle. Detach gives back what the services object took only when
+// FreeLibrary unloads the module (reserved null), never at process exit.
+TEST(D3DVeltraneTest, DllMainKeepsTheHandleOnAttachAndUnloadsTheServicesOnFreeLibrary) {
+    D3DVeltrane* library = new D3DVeltrane(); // sets the services object up
+    library->Release();
+    const PluginServices& services = *GetPluginServices();
+    const HINSTANCE resources = services.resourceModule;
+    const HINSTANCE saved = g_moduleHandle;
     int marker = 0;
-    for (unsigned long reason : {0ul, 2ul, 3ul}) {
-        EXPECT_EQ(DllMain(&marker, reason, nullptr), 1);
-        EXPECT_EQ(g_moduleHandle, saved) << reason;
+    int processExit = 0;
+    struct Call {
+        unsigned long reason;
+        void* reserved;
+    };
+    for (const Call call : {Call{0, &processExit}, Call{2, nullptr}, Call{3, nullptr}}) {
+        EXPECT_EQ(DllMain(&marker, call.reason, call.reserved), 1);
+        EXPECT_EQ(g_moduleHandle, saved) << call.reason;
+        EXPECT_EQ(services.resourceModule, resources) << call.reason;
     }
     EXPECT_EQ(DllMain(&marker, 1, nullptr), 1);
     EXPECT_EQ(g_moduleHandle, &marker);
     g_moduleHandle = saved;
+
+    EXPECT_EQ(DllMain(&marker, 0, nullptr), 1);
+    EXPECT_EQ(services.resourceModule, nullptr);
+    EXPECT_EQ(services.linkBitmap, nullptr);
+    EXPECT_EQ(g_moduleHandle, saved);
 }
 
 } // namespace

@@ -312,6 +312,25 @@ TEST_F(PresetSaverTest, SaveStampsTheNamesAndKeepsTheHostsEntries) {
     EXPECT_TRUE(SameRecord(read, record));
 }
 
+// A file name is the host's bytes: on Windows those of the ANSI code page, where 0x92 is
+// a right single quote and 0x80 the euro sign in 1252. What saves under such a name loads
+// back from it.
+TEST_F(PresetSaverTest, LoadsWhatItSavedUnderNamesBeyondAscii) {
+    const PresetRecord record = HostRecord(library, kCarpet);
+    for (const char* name : {"Harvey\x92s.fxpvlth", "\x80 price.fxpvlth", "\x92\x80\xE9.fxpvlth"}) {
+        // Joined as bytes: a path object would convert the name in its own way first.
+        const std::string path = folder.Path("") + name;
+        PresetRecord saved = record;
+        ui.AnswerNextDialog(path);
+        ASSERT_EQ(saver->Save(owner, &library, kCarpet, &saved), 0) << name;
+        PresetRecord read = NamedRecord("", "", "");
+        ui.AnswerNextDialog(path);
+        EXPECT_EQ(saver->Load(owner, &library, kCarpet, &read), 0) << name;
+        EXPECT_TRUE(SameRecord(read, saved)) << name;
+    }
+    EXPECT_EQ(OnlyMessage(), "");
+}
+
 // Without a library there is no filter, the extension is "prs", the host's names are
 // written as they are, and any file with a parameter loads.
 TEST_F(PresetSaverTest, WorksWithoutALibrary) {

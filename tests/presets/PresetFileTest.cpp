@@ -319,10 +319,19 @@ TEST(PresetFile, SurvivesFilesThatAreNotPresets) {
     }
 }
 
-TEST(PresetFile, ReadFailsWithoutTouchingTheRecordForMissingFilesAndFolders) {
+// A device opens and may even read (as nothing, or forever): only a regular file is a
+// preset file.
+#ifdef _WIN32
+constexpr const char* kDevice = "NUL";
+#else
+constexpr const char* kDevice = "/dev/null";
+#endif
+
+TEST(PresetFile, ReadFailsWithoutTouchingTheRecordForMissingFilesFoldersAndDevices) {
     TempFolder folder;
     const PresetRecord before = TwoFloatTwist();
-    for (const std::string& path : {folder.Path("missing"), folder.Path("")}) {
+    for (const std::string& path :
+         {folder.Path("missing"), folder.Path(""), std::string(kDevice)}) {
         PresetRecord record = before;
         EXPECT_FALSE(PresetFile().Read(path.c_str(), &record)) << path;
         EXPECT_EQ(std::memcmp(&record, &before, sizeof record), 0) << path;

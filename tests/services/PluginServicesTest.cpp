@@ -11,6 +11,8 @@
 #include <fstream>
 #include <string>
 
+#include "platform/ResourceFormat.h"
+#include "services/AboutBox.h"
 #include "services/PluginServices.h"
 #include "services/RegistryStrings.h"
 #include "support/RegistryFolders.h"
@@ -115,6 +117,41 @@ TEST(PluginServicesTest, WithoutTheResourceModuleInitializeStillSucceeds) {
     EXPECT_EQ(services.linkBitmap, nullptr);
     services.ShowAbout(nullptr);
     EXPECT_EQ(ui.modalDialogs, 0); // no box can be made
+}
+
+// A module unloaded while the process goes on gives back the resource module, the strip
+// and the button class it registered; a class registered by another object stays.
+TEST(PluginServicesTest, UnloadGivesBackWhatInitializeTook) {
+    RegistryFolders registry;
+    ScriptedUserInterface ui;
+    PluginServices services;
+    ASSERT_TRUE(services.Initialize(nullptr, "h.chm", "T", 1.0f));
+    const HINSTANCE resources = services.resourceModule;
+    ASSERT_NE(resources, nullptr);
+    ASSERT_FALSE(FindResourceData(resources, kResourceDialog, kAboutDialogId).empty());
+    const HBITMAP strip = services.linkBitmap;
+    ASSERT_NE(strip, nullptr);
+    const bool ownedTheClass = services.OwnsButtonClass();
+
+    services.Unload();
+    EXPECT_EQ(services.resourceModule, nullptr);
+    EXPECT_EQ(services.linkBitmap, nullptr);
+    EXPECT_FALSE(services.OwnsButtonClass());
+    EXPECT_TRUE(FindResourceData(resources, kResourceDialog, kAboutDialogId).empty());
+    BITMAP size{};
+    EXPECT_EQ(GetObjectA(strip, sizeof size, &size), 0); // deleted
+    // The name is free again exactly when it was this object's.
+    WNDCLASSA probe{};
+    probe.lpfnWndProc = DefWindowProcA;
+    probe.lpszClassName = kBitButtonClass;
+    const ATOM registered = RegisterClassA(&probe);
+    EXPECT_EQ(registered != 0, ownedTheClass);
+    if (registered != 0) {
+        UnregisterClassA(kBitButtonClass, nullptr);
+    }
+    services.ShowAbout(nullptr);
+    EXPECT_EQ(ui.modalDialogs, 0);
+    services.Unload(); // nothing is left to give back twice
 }
 
 TEST(PluginServicesTest, KnobPreferenceFromTheRegistry) {

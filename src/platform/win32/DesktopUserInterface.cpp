@@ -29,4 +29,10 @@ int DesktopUserInterface::ShowMessage(HWND owner, const char* text, const char* 
     return win32::ShowMessage(owner, text, title, style);
 }
 
+// The window the person works in, whichever program shows it: message boxes belong to
+// it, so it waits until they are answered.
+HWND DesktopUserInterface::ForegroundWindow() noexcept {
+    return static_cast<HWND>(win32::ForegroundWindow());
+}
+
 } // namespace veltrane::platform

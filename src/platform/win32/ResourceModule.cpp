@@ -9,6 +9,10 @@ HMODULE LoadLibraryA(const char* path) {
     return win32::LoadModule(path);
 }
 
+BOOL FreeLibrary(HMODULE module) {
+    return win32::UnloadModule(module);
+}
+
 HBITMAP LoadBitmapA(HINSTANCE module, const char* name) {
     return static_cast<HBITMAP>(win32::LoadBitmapResource(module, name));
 }

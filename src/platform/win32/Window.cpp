@@ -9,6 +9,10 @@ ATOM RegisterClassA(const WNDCLASSA* windowClass) {
     return win32::RegisterWindowClass(windowClass);
 }
 
+BOOL UnregisterClassA(const char* className, HINSTANCE instance) {
+    return win32::UnregisterWindowClass(className, instance);
+}
+
 HCURSOR LoadCursorA(HINSTANCE instance, const char* name) {
     return static_cast<HCURSOR>(win32::LoadCursorFrom(instance, name));
 }

@@ -39,6 +39,10 @@ uint16_t RegisterWindowClass(const void* windowClass) {
     return RegisterClassA(static_cast<const WNDCLASSA*>(windowClass));
 }
 
+int32_t UnregisterWindowClass(const char* name, void* instance) {
+    return UnregisterClassA(name, static_cast<HINSTANCE>(instance));
+}
+
 void* LoadCursorFrom(void* instance, const char* name) {
     return LoadCursorA(static_cast<HINSTANCE>(instance), name);
 }
@@ -209,6 +213,10 @@ int32_t BlendAlpha(void* destination, int x, int y, int width, int height, void*
 
 void* LoadModule(const char* path) {
     return LoadLibraryA(path);
+}
+
+int32_t UnloadModule(void* module) {
+    return FreeLibrary(static_cast<HMODULE>(module));
 }
 
 void* LoadBitmapResource(void* module, const char* name) {

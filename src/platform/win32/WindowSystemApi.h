@@ -11,6 +11,7 @@ namespace veltrane::platform::win32 {
 
 // --- windows -----------------------------------------------------------------------------
 uint16_t RegisterWindowClass(const void* windowClass);
+int32_t UnregisterWindowClass(const char* name, void* instance);
 void* LoadCursorFrom(void* instance, const char* name);
 int32_t IsWindowHandle(void* window);
 void* DialogItem(void* dialog, int id);
@@ -61,6 +62,7 @@ int32_t BlendAlpha(void* destination, int x, int y, int width, int height, void*
 
 // --- resources ---------------------------------------------------------------------------
 void* LoadModule(const char* path);
+int32_t UnloadModule(void* module);
 // The bitmap resource as a 32-bit section that keeps its alpha bytes (LoadImageA with
 // LR_CREATEDIBSECTION): LoadBitmapA would turn it into the display's format, which may
 // drop alpha that AlphaBlend needs.

@@ -94,6 +94,10 @@ int ShowMessage(void* owner, const char* text, const char* title, uint32_t style
     return MessageBoxA(static_cast<HWND>(owner), text, title, style);
 }
 
+void* ForegroundWindow() {
+    return GetForegroundWindow();
+}
+
 bool OpenDocument(void* owner, const char* target) {
     if (target == nullptr || *target == '\0') {
         return false;

@@ -32,6 +32,8 @@ int32_t CloseKey(void* key);
 bool ChooseFile(bool save, void* owner, const char* title, const char* filter,
                 const char* defaultExtension, uint32_t flags, char* path, uint32_t size);
 int ShowMessage(void* owner, const char* text, const char* title, uint32_t style);
+// GetForegroundWindow: the window the person works in, null when none is.
+void* ForegroundWindow();
 // ShellExecuteA's "open" on a file or an address; true when the shell started something.
 bool OpenDocument(void* owner, const char* target);
 // ShellExecuteA as called; its answer, a value above 32 for success.
