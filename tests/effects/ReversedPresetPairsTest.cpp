@@ -18,11 +18,12 @@ struct Pair {
     const char* backward;
 };
 
+// Not "Bottom To Top" and "Top To Bottom" of 3D Louvers and 3D Twist: the given "Bottom To
+// Top" rows run down the frame, so their reversal would run up against its name.
 const Pair kPairs[] = {
-    {6, "Left To Right", "Right To Left"},  {6, "Bottom To Top", "Top To Bottom"},
-    {6, "Ripple Right", "Ripple Left"},     {6, "Ripple Down", "Ripple Up"},
-    {12, "Left To Right", "Right To Left"}, {12, "Bottom To Top", "Top To Bottom"},
-    {12, "Rotate Right", "Rotate Left"},    {10, "Rotate Into Center", "Grow From Center"},
+    {6, "Left To Right", "Right To Left"}, {6, "Ripple Right", "Ripple Left"},
+    {6, "Ripple Down", "Ripple Up"},       {12, "Left To Right", "Right To Left"},
+    {12, "Rotate Right", "Rotate Left"},   {10, "Rotate Into Center", "Grow From Center"},
 };
 
 int PresetIndex(IVideoEffect* effect, const char* name) {
