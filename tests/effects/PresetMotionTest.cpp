@@ -19,16 +19,6 @@ constexpr int kWidth = 64;
 constexpr int kHeight = 48;
 constexpr test::Region kWholeFrame{0, 0, kWidth, kHeight};
 
-// The index of the preset called `name`, or -1.
-int PresetIndex(IVideoEffect* effect, const std::string& name) {
-    for (int p = 0; effect->GetPresetName(p) != nullptr; ++p) {
-        if (name == effect->GetPresetName(p)) {
-            return p;
-        }
-    }
-    return -1;
-}
-
 // The frames of `preset` at `times`, from `from` to `to`.
 std::vector<test::TestFrame> RenderPreset(IVideoEffect* effect, int preset,
                                           const std::vector<double>& times,
@@ -137,8 +127,8 @@ TEST(PresetMotionTest, MirrorNamedPresetsDrawMirrorImagesOfMirroredPictures) {
     for (const MirrorPair& pair : kMirrorPairs) {
         const EffectRef ref(pair.effect);
         ASSERT_NE(ref.effect, nullptr) << pair.effect;
-        const int first = PresetIndex(ref.effect, pair.first);
-        const int second = PresetIndex(ref.effect, pair.second);
+        const int first = test::PresetIndex(ref.effect, pair.first);
+        const int second = test::PresetIndex(ref.effect, pair.second);
         ASSERT_GE(first, 0) << pair.first;
         ASSERT_GE(second, 0) << pair.second;
         const auto frames = RenderPreset(ref.effect, first, times, from, to);
@@ -214,7 +204,7 @@ TEST(PresetMotionTest, SweepsLeaveTheOutgoingPictureFirstAtTheEdgeTheyName) {
     for (const Sweep& sweep : kSweeps) {
         const EffectRef ref(sweep.effect);
         ASSERT_NE(ref.effect, nullptr) << sweep.effect;
-        const int preset = PresetIndex(ref.effect, sweep.name);
+        const int preset = test::PresetIndex(ref.effect, sweep.name);
         ASSERT_GE(preset, 0) << sweep.name;
         const auto frames = RenderPreset(ref.effect, preset, {0.2, 0.3}, from, to);
         for (const test::TestFrame& frame : frames) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "effects/EffectRegistry.h"
+#include "support/EffectParams.h"
 
 namespace veltrane {
 namespace {
@@ -26,21 +27,12 @@ const Pair kPairs[] = {
     {12, "Rotate Right", "Rotate Left"},   {10, "Rotate Into Center", "Grow From Center"},
 };
 
-int PresetIndex(IVideoEffect* effect, const char* name) {
-    for (int i = 0; effect->GetPresetName(i) != nullptr; ++i) {
-        if (std::strcmp(effect->GetPresetName(i), name) == 0) {
-            return i;
-        }
-    }
-    return -1;
-}
-
 TEST(ReversedPresetPairsTest, DifferOnlyInTheReverseOption) {
     for (const Pair& pair : kPairs) {
         IVideoEffect* effect = CreateRegisteredEffect(pair.effect);
         ASSERT_NE(effect, nullptr) << pair.effect;
-        const int forward = PresetIndex(effect, pair.forward);
-        const int backward = PresetIndex(effect, pair.backward);
+        const int forward = test::PresetIndex(effect, pair.forward);
+        const int backward = test::PresetIndex(effect, pair.backward);
         ASSERT_GE(forward, 0) << pair.forward;
         ASSERT_GE(backward, 0) << pair.backward;
         ParamInfo info;
