@@ -47,23 +47,28 @@ constexpr auto kPresetList = std::to_array<NamedPreset<K>>({
     {"Diagonal Up Right", MakePreset<K>(FloatValue(0.4f), FloatValue(0.15f),
                                         PointValue(0.65f, 0.6f), PointValue(0.7f, 0.9f),
                                         PointValue(0.3f, 0.3f), BoolValue(false), ChoiceValue(2))},
-    // Push Down: no depth: the incoming tile slides in from the top and pushes the
-    // outgoing one down off the screen.
+    // The pushes and rolls run on the 3 x 3 board from a neighbour of the centre tile to
+    // the centre tile. A point picks column int(3x - 0.5) and row int(3(1 - y) - 0.5), so
+    // x = 0.15, 0.6, 0.9 pick columns 0, 1, 2 and y = 0.85, 0.4, 0.1 rows 0, 1, 2, each
+    // at least 0.05 inside its tile: float rounding never moves them to a neighbour.
+    //
+    // Push Down: no depth: the outgoing tile, starting on the bottom neighbour of the
+    // centre, is pushed down off the screen by the incoming centre tile.
     {"Push Down", MakePreset<K>(FloatValue(0.2f), FloatValue(0.0f), PointValue(0.5f, 0.5f),
-                                PointValue(0.5f, 0.16666667f), PointValue(0.5f, 0.5f),
-                                BoolValue(false), ChoiceValue(2))},
+                                PointValue(0.6f, 0.1f), PointValue(0.6f, 0.4f), BoolValue(false),
+                                ChoiceValue(2))},
     // Push Left: the incoming tile slides in from the right, pushing the outgoing one left.
     {"Push Left", MakePreset<K>(FloatValue(0.2f), FloatValue(0.0f), PointValue(0.5f, 0.5f),
-                                PointValue(0.16666667f, 0.5f), PointValue(0.5f, 0.5f),
-                                BoolValue(false), ChoiceValue(2))},
+                                PointValue(0.15f, 0.4f), PointValue(0.6f, 0.4f), BoolValue(false),
+                                ChoiceValue(2))},
     // Push Right: the mirror image: the outgoing tile is pushed off to the right.
     {"Push Right", MakePreset<K>(FloatValue(0.2f), FloatValue(0.0f), PointValue(0.5f, 0.5f),
-                                 PointValue(0.83333333f, 0.5f), PointValue(0.5f, 0.5f),
-                                 BoolValue(false), ChoiceValue(2))},
+                                 PointValue(0.9f, 0.4f), PointValue(0.6f, 0.4f), BoolValue(false),
+                                 ChoiceValue(2))},
     // Push Up: the incoming tile comes up from the bottom, pushing the outgoing one up.
     {"Push Up", MakePreset<K>(FloatValue(0.2f), FloatValue(0.0f), PointValue(0.5f, 0.5f),
-                              PointValue(0.5f, 0.83333333f), PointValue(0.5f, 0.5f),
-                              BoolValue(false), ChoiceValue(2))},
+                              PointValue(0.6f, 0.85f), PointValue(0.6f, 0.4f), BoolValue(false),
+                              ChoiceValue(2))},
     // Quad Tiles: a board of four tiles recedes until all four show, then closes in on
     // the incoming tile below the start, over the incoming picture.
     {"Quad Tiles", MakePreset<K>(FloatValue(0.0f), FloatValue(0.7f), PointValue(0.5f, 0.65f),
@@ -72,31 +77,32 @@ constexpr auto kPresetList = std::to_array<NamedPreset<K>>({
     // Roll Down: Push Down on a receding board that tips about the horizontal axis and
     // rolls about the view axis as it goes.
     {"Roll Down", MakePreset<K>(FloatValue(0.2f), FloatValue(0.35f), PointValue(0.505f, 0.0f),
-                                PointValue(0.5f, 0.16666667f), PointValue(0.5f, 0.5f),
-                                BoolValue(false), ChoiceValue(2))},
+                                PointValue(0.6f, 0.1f), PointValue(0.6f, 0.4f), BoolValue(false),
+                                ChoiceValue(2))},
     // Roll Left: Push Left on a receding board that tips about the vertical axis.
     {"Roll Left", MakePreset<K>(FloatValue(0.2f), FloatValue(0.35f), PointValue(0.0f, 0.5f),
-                                PointValue(0.16666667f, 0.5f), PointValue(0.5f, 0.5f),
-                                BoolValue(false), ChoiceValue(2))},
+                                PointValue(0.15f, 0.4f), PointValue(0.6f, 0.4f), BoolValue(false),
+                                ChoiceValue(2))},
     // Roll Right: the mirror image of Roll Left.
     {"Roll Right", MakePreset<K>(FloatValue(0.2f), FloatValue(0.35f), PointValue(1.0f, 0.5f),
-                                 PointValue(0.83333333f, 0.5f), PointValue(0.5f, 0.5f),
-                                 BoolValue(false), ChoiceValue(2))},
+                                 PointValue(0.9f, 0.4f), PointValue(0.6f, 0.4f), BoolValue(false),
+                                 ChoiceValue(2))},
     // Roll Up: the mirror image of Roll Down.
     {"Roll Up", MakePreset<K>(FloatValue(0.2f), FloatValue(0.35f), PointValue(0.5f, 1.0f),
-                              PointValue(0.5f, 0.83333333f), PointValue(0.5f, 0.5f),
-                              BoolValue(false), ChoiceValue(2))},
-    // Somersault: a 5 x 5 board at full depth pitches head over heels about the
-    // horizontal axis while it moves one tile to the right.
-    {"Somersault", MakePreset<K>(FloatValue(0.4f), FloatValue(1.0f), PointValue(0.5f, 1.0f),
-                                 PointValue(0.3f, 0.5f), PointValue(0.5f, 0.5f), BoolValue(false),
+                              PointValue(0.6f, 0.85f), PointValue(0.6f, 0.4f), BoolValue(false),
+                              ChoiceValue(2))},
+    // Somersault: the 3 x 3 board tips over backwards by up to 54 degrees (never edge-on,
+    // so it never leaves the screen empty) while it turns once about the view axis, upside
+    // down half-way, and lands upright on the tile above its start: head over heels.
+    {"Somersault", MakePreset<K>(FloatValue(0.2f), FloatValue(1.0f), PointValue(0.5f, 1.0f),
+                                 PointValue(0.6f, 0.1f), PointValue(0.6f, 0.4f), BoolValue(true),
                                  ChoiceValue(2))},
     {"Spinning Mosaic",
      MakePreset<K>(FloatValue(1.0f), FloatValue(0.52f), PointValue(0.5f, 0.55813956f),
                    PointValue(0.61627907f, 0.60465115f), PointValue(0.41860464f, 0.39534885f),
                    BoolValue(true), ChoiceValue(2))},
     // Tic Tac Toe: the 3 x 3 board recedes far enough to show all nine squares, then
-    // closes in on the centre square from the one below it.
+    // closes in on the centre square from the one above it.
     {"Tic Tac Toe", MakePreset<K>(FloatValue(0.2f), FloatValue(1.0f), PointValue(0.5f, 0.7f),
                                   PointValue(0.5f, 0.16666667f), PointValue(0.5f, 0.5f),
                                   BoolValue(false), ChoiceValue(1))},

@@ -30,8 +30,9 @@ static_assert(K == D3DJalousieParam::Count);
 // "Bottom To Top" and "Metal Blinds" are given. Slat 0 is the top (or left) one, so
 // without reverse the wave of turning slats runs down (or right) across the frame, and
 // each slat's lower edge swings up towards the eye and over its top: the given "Bottom To
-// Top" is that motion. Reverse plays a row backwards, so "Top To Bottom" is "Bottom To
-// Top" reversed, and every left/right or up/down pair below is one row and its reversal.
+// Top" is that motion, named for the slats' own swing. Reverse plays a row backwards, so
+// every left/right pair and the ripples up and down below are one row and its reversal;
+// "Top To Bottom" must run down the frame, so it is a row of its own without reverse.
 constexpr auto kPresetList = std::to_array<NamedPreset<K>>({
     {"Bottom To Top",
      MakePreset<K>(FloatValue(0.695f), FloatValue(0.30500004f), FloatValue(0.0f), ChoiceValue(0),
@@ -73,11 +74,11 @@ constexpr auto kPresetList = std::to_array<NamedPreset<K>>({
     {"Ripple Up",
      MakePreset<K>(FloatValue(0.8f), FloatValue(1.0f), FloatValue(0.7f), ChoiceValue(0),
                    BoolValue(true), FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(0))},
-    // "Bottom To Top" reversed: the wave runs up the frame, each slat's upper edge swinging
-    // down towards the eye.
+    // Six broad slats tumbling from the top edge down, two or three turning at a time: a
+    // dark rolling wave runs down the frame.
     {"Top To Bottom",
-     MakePreset<K>(FloatValue(0.695f), FloatValue(0.30500004f), FloatValue(0.0f), ChoiceValue(0),
-                   BoolValue(true), FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(0))},
+     MakePreset<K>(FloatValue(0.6f), FloatValue(0.19f), FloatValue(0.35f), ChoiceValue(0),
+                   BoolValue(false), FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(0))},
 });
 
 constexpr auto kPresets = MakePresetTable(kParams, kPresetList);

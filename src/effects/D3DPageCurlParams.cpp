@@ -74,10 +74,11 @@ constexpr auto kPresetList = std::to_array<NamedPreset<K>>({
     // Page Away Top: the page curls back into the screen and rolls away over the top.
     {"Page Away Top", MakePreset<K>(ChoiceValue(2), BoolValue(true), BoolValue(false),
                                     FloatValue(0.0f), FloatValue(0.0f))},
-    // Wilt: the top of the page droops backwards and sinks over the bottom edge, fading
-    // in a soft haze.
-    {"Wilt", MakePreset<K>(ChoiceValue(3), BoolValue(true), BoolValue(false), FloatValue(0.3f),
-                           FloatValue(0.15f))},
+    // Wilt: held at the bottom, the top of the page droops forward towards the eye and
+    // sinks over the bottom edge, its colours washing out in a heavy haze that is thickest
+    // half-way, like a flower going limp.
+    {"Wilt", MakePreset<K>(ChoiceValue(3), BoolValue(false), BoolValue(false), FloatValue(0.85f),
+                           FloatValue(0.45f))},
 });
 
 constexpr auto kPresets = MakePresetTable(kParams, kPresetList);

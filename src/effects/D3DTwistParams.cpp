@@ -35,8 +35,9 @@ static_assert(K == D3DTwistParam::Count);
 
 // "Bottom To Top" and "Tumbling Card" are given. Strip 0 is the top (or left) one, so
 // without reverse the twist runs down (or right) across the frame; the given "Bottom To
-// Top" is that motion. Reverse plays a row backwards, so each left/right, top/bottom or
-// rotation pair below is one row and its reversal.
+// Top" is that motion. Reverse plays a row backwards, so each left/right or rotation pair
+// below is one row and its reversal; "Top To Bottom" must run down the frame, so it is a
+// row of its own without reverse.
 constexpr auto kPresetList = std::to_array<NamedPreset<K>>({
     {"Bottom To Top",
      MakePreset<K>(FloatValue(0.0f), FloatValue(0.40000004f), FloatValue(0.0f), FloatValue(0.0f),
@@ -102,10 +103,11 @@ constexpr auto kPresetList = std::to_array<NamedPreset<K>>({
      MakePreset<K>(FloatValue(0.6f), FloatValue(1.0f), FloatValue(0.5f), FloatValue(0.4f),
                    ChoiceValue(1), BoolValue(true), BoolValue(false), BoolValue(false),
                    FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(2))},
-    // "Bottom To Top" reversed: the wave of turning strips runs up the frame.
+    // Eight shaded strips, each turning about its upright centre line, starting from the
+    // top with some overlap: a twist runs down the frame.
     {"Top To Bottom",
-     MakePreset<K>(FloatValue(0.0f), FloatValue(0.40000004f), FloatValue(0.0f), FloatValue(0.0f),
-                   ChoiceValue(0), BoolValue(false), BoolValue(false), BoolValue(true),
+     MakePreset<K>(FloatValue(0.4f), FloatValue(0.19f), FloatValue(0.3f), FloatValue(0.0f),
+                   ChoiceValue(0), BoolValue(false), BoolValue(false), BoolValue(false),
                    FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(0))},
     {"Tumbling Card",
      MakePreset<K>(FloatValue(0.625f), FloatValue(0.0f), FloatValue(1.0f), FloatValue(0.425f),

@@ -7,6 +7,7 @@
 #include "effects/D3DChessBoard.h"
 #include "effects/D3DChessBoardParams.h"
 #include "effects/EffectRenderFixture.h"
+#include "effects/SliderMapping.h"
 #include "render3d/MathUtil.h"
 
 namespace veltrane {
@@ -188,6 +189,75 @@ TEST_F(D3DChessBoardRenderTest, WithoutDepthTheBoardSlidesFromTheStartTileToTheE
     const test::TestFrame back = Render(0.5);
     EXPECT_EQ(back.Bgra(5, 24), incoming.Bgra(5, 24));
     EXPECT_EQ(back.Bgra(58, 24), outgoing.Bgra(58, 24));
+}
+
+// The start and end tiles a preset's points pick, and whether every point lies far enough
+// inside its tile that a nudge of `margin` either way picks the same tile.
+struct PresetTiles {
+    D3DChessBoard::Tile start;
+    D3DChessBoard::Tile end;
+    bool clear;
+};
+
+PresetTiles PickPresetTiles(int preset, float margin) {
+    const EffectTables& tables = kD3DChessBoardTables;
+    ParamValue grid{};
+    ParamValue start{};
+    ParamValue end{};
+    tables.GetPresetValue(preset, P::Grid, &grid);
+    tables.GetPresetValue(preset, P::Start, &start);
+    tables.GetPresetValue(preset, P::End, &end);
+    const int32_t tiles = CountParam(grid.number, 2, 10);
+    const auto pick = [tiles](ParamValue point, float dx, float dy, bool incoming) {
+        return D3DChessBoard::PickTile(
+            point.point.x + dx, static_cast<float>(1.0 - (point.point.y + dy)), tiles, incoming);
+    };
+    PresetTiles result{pick(start, 0, 0, false), pick(end, 0, 0, true), true};
+    for (float dx : {-margin, margin}) {
+        for (float dy : {-margin, margin}) {
+            const D3DChessBoard::Tile s = pick(start, dx, dy, false);
+            const D3DChessBoard::Tile e = pick(end, dx, dy, true);
+            result.clear = result.clear && s.row == result.start.row &&
+                           s.column == result.start.column && e.row == result.end.row &&
+                           e.column == result.end.column;
+        }
+    }
+    return result;
+}
+
+TEST_F(D3DChessBoardRenderTest, PushesAndRollsStartOneTileBeyondTheirEndTheWayTheyName) {
+    // The board moves from the start tile to the end tile, so a push or roll to the right
+    // starts on the end tile's right neighbour. Each point lies clear of its tile's edges,
+    // where the rounding of a float could tip it into the next tile.
+    struct Case {
+        const char* name;
+        int rowStep, columnStep; // start tile minus end tile
+    };
+    const Case cases[] = {
+        {"Push Down", 1, 0}, {"Push Left", 0, -1}, {"Push Right", 0, 1}, {"Push Up", -1, 0},
+        {"Roll Down", 1, 0}, {"Roll Left", 0, -1}, {"Roll Right", 0, 1}, {"Roll Up", -1, 0},
+    };
+    for (const Case& c : cases) {
+        const PresetTiles tiles = PickPresetTiles(Preset(c.name), 0.03f);
+        EXPECT_EQ(tiles.start.row - tiles.end.row, c.rowStep) << c.name;
+        EXPECT_EQ(tiles.start.column - tiles.end.column, c.columnStep) << c.name;
+        EXPECT_TRUE(tiles.clear) << c.name;
+    }
+}
+
+TEST_F(D3DChessBoardRenderTest, EveryPresetKeepsTheBoardOnTheScreen) {
+    // The renderer skips tiles turned away from the eye, so a preset that tilts the board
+    // edge-on or beyond leaves the screen empty. Over a transparent background every frame
+    // must show the board on at least a fifth of the screen.
+    for (int p = 0; effect.GetPresetName(p) != nullptr; ++p) {
+        ASSERT_TRUE(test::ApplyPreset(host, &effect, p));
+        host.SetChoice(P::Background, 2);
+        for (int i = 1; i < 40; ++i) {
+            const test::TestFrame frame = Render(i / 40.0);
+            const int empty = test::CountPixels(frame, {0, 0, 64, 48}, 0u);
+            EXPECT_LT(empty, 64 * 48 * 4 / 5) << effect.GetPresetName(p) << " at " << i / 40.0;
+        }
+    }
 }
 
 TEST_F(D3DChessBoardRenderTest, MidFlightTheWholeBoardShowsOverTheBackground) {

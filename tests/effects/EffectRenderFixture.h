@@ -67,13 +67,12 @@ protected:
 
     // The index of the preset called `name`; a failure of the test when there is none.
     int Preset(const std::string& name) {
-        for (int p = 0; effect.GetPresetName(p) != nullptr; ++p) {
-            if (name == effect.GetPresetName(p)) {
-                return p;
-            }
+        const int preset = PresetIndex(&effect, name);
+        if (preset < 0) {
+            ADD_FAILURE() << "no preset " << name;
+            return 0;
         }
-        ADD_FAILURE() << "no preset " << name;
-        return 0;
+        return preset;
     }
 
     // One frame at `progress` must ask the host for exactly `expected`, in that order and

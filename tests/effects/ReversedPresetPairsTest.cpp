@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "effects/EffectRegistry.h"
+#include "support/EffectParams.h"
 
 namespace veltrane {
 namespace {
@@ -18,28 +19,20 @@ struct Pair {
     const char* backward;
 };
 
+// Not "Bottom To Top" and "Top To Bottom" of 3D Louvers and 3D Twist: the given "Bottom To
+// Top" rows run down the frame, so their reversal would run up against its name.
 const Pair kPairs[] = {
-    {6, "Left To Right", "Right To Left"},  {6, "Bottom To Top", "Top To Bottom"},
-    {6, "Ripple Right", "Ripple Left"},     {6, "Ripple Down", "Ripple Up"},
-    {12, "Left To Right", "Right To Left"}, {12, "Bottom To Top", "Top To Bottom"},
-    {12, "Rotate Right", "Rotate Left"},    {10, "Rotate Into Center", "Grow From Center"},
+    {6, "Left To Right", "Right To Left"}, {6, "Ripple Right", "Ripple Left"},
+    {6, "Ripple Down", "Ripple Up"},       {12, "Left To Right", "Right To Left"},
+    {12, "Rotate Right", "Rotate Left"},   {10, "Rotate Into Center", "Grow From Center"},
 };
-
-int PresetIndex(IVideoEffect* effect, const char* name) {
-    for (int i = 0; effect->GetPresetName(i) != nullptr; ++i) {
-        if (std::strcmp(effect->GetPresetName(i), name) == 0) {
-            return i;
-        }
-    }
-    return -1;
-}
 
 TEST(ReversedPresetPairsTest, DifferOnlyInTheReverseOption) {
     for (const Pair& pair : kPairs) {
         IVideoEffect* effect = CreateRegisteredEffect(pair.effect);
         ASSERT_NE(effect, nullptr) << pair.effect;
-        const int forward = PresetIndex(effect, pair.forward);
-        const int backward = PresetIndex(effect, pair.backward);
+        const int forward = test::PresetIndex(effect, pair.forward);
+        const int backward = test::PresetIndex(effect, pair.backward);
         ASSERT_GE(forward, 0) << pair.forward;
         ASSERT_GE(backward, 0) << pair.backward;
         ParamInfo info;

@@ -38,4 +38,13 @@ bool ApplyPreset(TestHost& host, IVideoEffect* effect, int preset) {
     return true;
 }
 
+int PresetIndex(IVideoEffect* effect, const std::string& name) {
+    for (int p = 0; effect->GetPresetName(p) != nullptr; ++p) {
+        if (name == effect->GetPresetName(p)) {
+            return p;
+        }
+    }
+    return -1;
+}
+
 } // namespace veltrane::test

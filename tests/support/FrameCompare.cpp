@@ -19,6 +19,18 @@ void FillRamps(TestFrame& frame, int seed) {
     }
 }
 
+TestFrame Mirrored(const TestFrame& frame, bool topBottom) {
+    TestFrame mirrored(frame.width(), frame.height());
+    for (int y = 0; y < frame.height(); ++y) {
+        for (int x = 0; x < frame.width(); ++x) {
+            const uint8_t* p = topBottom ? frame.At(x, frame.height() - 1 - y)
+                                         : frame.At(frame.width() - 1 - x, y);
+            std::copy(p, p + 4, mirrored.At(x, y));
+        }
+    }
+    return mirrored;
+}
+
 double MeanDifference(const TestFrame& a, const TestFrame& b, Region region) {
     long total = 0;
     long count = 0;

@@ -18,6 +18,9 @@ struct Region {
 // green downwards, red along the diagonal; alpha is opaque. `seed` shifts the ramps.
 void FillRamps(TestFrame& frame, int seed);
 
+// The frame mirrored left to right, or top to bottom when `topBottom` is set.
+TestFrame Mirrored(const TestFrame& frame, bool topBottom);
+
 // Mean absolute difference of all four channels over the region.
 double MeanDifference(const TestFrame& a, const TestFrame& b, Region region);
 

@@ -20,6 +20,19 @@ TestFrame::TestFrame(int width, int height, int padding, bool bottomUp)
     }
 }
 
+TestFrame::TestFrame(const TestFrame& other)
+    : width_(other.width_), height_(other.height_), rowBytes_(other.rowBytes_),
+      storage_(other.storage_), desc_(other.desc_) {
+    desc_.data = storage_.data() + (other.desc_.data - other.storage_.data());
+}
+
+TestFrame& TestFrame::operator=(const TestFrame& other) {
+    if (this != &other) {
+        *this = TestFrame(other);
+    }
+    return *this;
+}
+
 uint8_t* TestFrame::At(int x, int y) {
     return desc_.data + static_cast<intptr_t>(y) * desc_.rowBytes + x * 4;
 }

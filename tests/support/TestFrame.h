@@ -14,6 +14,11 @@ public:
     // `padding` extra bytes per row; `bottomUp` describes the rows with a negative step
     // starting at the last row in memory, as bottom-up hosts do.
     TestFrame(int width, int height, int padding = 0, bool bottomUp = false);
+    // A copy owns its own pixels, laid out as the original's; its desc() names them.
+    TestFrame(const TestFrame& other);
+    TestFrame& operator=(const TestFrame& other);
+    TestFrame(TestFrame&&) noexcept = default;
+    TestFrame& operator=(TestFrame&&) noexcept = default;
 
     FrameDesc* desc() { return &desc_; }
     const FrameDesc* desc() const { return &desc_; }

@@ -1,0 +1,220 @@
+// Presets move as their names say, checked on rendered frames of every class: no two
+// presets of a class draw the same pictures, presets named as mirror images draw mirror
+// images, and presets named for a sweep start it at the edge they name.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "effects/EffectRegistry.h"
+#include "support/EffectParams.h"
+#include "support/FrameCompare.h"
+#include "support/TestFrame.h"
+#include "support/TestHost.h"
+
+namespace veltrane {
+namespace {
+
+constexpr int kWidth = 64;
+constexpr int kHeight = 48;
+constexpr test::Region kWholeFrame{0, 0, kWidth, kHeight};
+
+// The frames of `preset` at `times`, from `from` to `to`.
+std::vector<test::TestFrame> RenderPreset(IVideoEffect* effect, int preset,
+                                          const std::vector<double>& times,
+                                          const test::TestFrame& from, const test::TestFrame& to) {
+    test::TestHost host;
+    test::SetDefaults(host, effect);
+    EXPECT_TRUE(test::ApplyPreset(host, effect, preset));
+    std::vector<test::TestFrame> frames;
+    for (double t : times) {
+        frames.emplace_back(from.width(), from.height());
+        const RenderInfo info{0, 0, t};
+        EXPECT_TRUE(effect->Render(&host, from.desc(), to.desc(), frames.back().desc(), &info));
+    }
+    return frames;
+}
+
+bool SameFrames(const std::vector<test::TestFrame>& a, const std::vector<test::TestFrame>& b) {
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (!a[i].SameAs(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+struct EffectRef {
+    explicit EffectRef(int index) : effect(CreateRegisteredEffect(index)) {}
+    ~EffectRef() {
+        if (effect != nullptr) {
+            effect->Release();
+        }
+    }
+    EffectRef(const EffectRef&) = delete;
+    EffectRef& operator=(const EffectRef&) = delete;
+    IVideoEffect* effect;
+};
+
+TEST(PresetMotionTest, NoTwoPresetsOfAClassDrawTheSameFrames) {
+    // Sharp pictures: any difference in the geometry shows in the bytes. Two presets that
+    // end on the same tiles, slats or angles by different values draw equal frames.
+    test::TestFrame from(kWidth, kHeight);
+    test::TestFrame to(kWidth, kHeight);
+    from.FillPattern(1);
+    to.FillPattern(2);
+    const std::vector<double> times = {0.1, 0.3, 0.5, 0.7, 0.9};
+    for (std::size_t index = 0; index < EffectRegistry().size(); ++index) {
+        const EffectRef ref(static_cast<int>(index));
+        ASSERT_NE(ref.effect, nullptr) << index;
+        std::vector<std::vector<test::TestFrame>> frames;
+        for (int p = 0; ref.effect->GetPresetName(p) != nullptr; ++p) {
+            frames.push_back(RenderPreset(ref.effect, p, times, from, to));
+        }
+        for (std::size_t p = 0; p < frames.size(); ++p) {
+            for (std::size_t q = p + 1; q < frames.size(); ++q) {
+                const std::string first = ref.effect->GetPresetName(static_cast<int>(p));
+                const std::string second = ref.effect->GetPresetName(static_cast<int>(q));
+                // 3D Comb offers "Pastels Right" twice, one row under one name.
+                if (first != second) {
+                    EXPECT_FALSE(SameFrames(frames[p], frames[q]))
+                        << ref.effect->GetName() << ": \"" << first << "\" and \"" << second
+                        << "\"";
+                }
+            }
+        }
+    }
+}
+
+// Two presets whose geometry is one motion and its mirror image.
+struct MirrorPair {
+    int effect;
+    const char* first;
+    const char* second;
+    bool topBottom; // mirrored top to bottom, else left to right
+};
+
+const MirrorPair kMirrorPairs[] = {
+    {1, "Push Left", "Push Right", false},
+    {1, "Roll Left", "Roll Right", false},
+    {1, "Push Up", "Push Down", true},
+    {3, "Revolve In Left", "Revolve In Right", false},
+    {3, "Revolve In Top", "Revolve In Bottom", true},
+    {7, "Rotate Left", "Rotate Right", false},
+    {8, "Page Away Left", "Page Away Right", false},
+    {8, "Page Away Top", "Page Away Bottom", true},
+    {9, "Box Stack Left", "Box Stack Right", false},
+    {9, "Cube Left", "Cube Right", false},
+    {9, "Cube Up", "Cube Down", true},
+    {9, "Metal Cube Left", "Metal Cube Right", false},
+    {9, "Metal Cube Up", "Metal Cube Down", true},
+};
+
+TEST(PresetMotionTest, MirrorNamedPresetsDrawMirrorImagesOfMirroredPictures) {
+    // Smooth pictures, so that the few sampling positions a mirrored warp does not hit to
+    // the last bit change a pixel by a level or two; a motion in another direction moves
+    // whole regions and differs by far more: tens of levels on average. Edge pixels of
+    // tilted tiles and pixel-aligned strips differ more, a few percent of the frame. Not
+    // every pair named left and right is an exact mirror: 3D Checker Board's diagonals pick
+    // their tiles by a rule that is not symmetric about the board's centre, 3D Fly Away's
+    // card turns the same way in both, and the glow of 3D Page Turn's foil pages is not
+    // symmetric to the pixel.
+    test::TestFrame from(kWidth, kHeight);
+    test::TestFrame to(kWidth, kHeight);
+    test::FillRamps(from, 1);
+    test::FillRamps(to, 9);
+    const std::vector<double> times = {0.2, 0.4, 0.6, 0.8};
+    for (const MirrorPair& pair : kMirrorPairs) {
+        const EffectRef ref(pair.effect);
+        ASSERT_NE(ref.effect, nullptr) << pair.effect;
+        const int first = test::PresetIndex(ref.effect, pair.first);
+        const int second = test::PresetIndex(ref.effect, pair.second);
+        ASSERT_GE(first, 0) << pair.first;
+        ASSERT_GE(second, 0) << pair.second;
+        const auto frames = RenderPreset(ref.effect, first, times, from, to);
+        const auto mirrored =
+            RenderPreset(ref.effect, second, times, test::Mirrored(from, pair.topBottom),
+                         test::Mirrored(to, pair.topBottom));
+        for (std::size_t i = 0; i < times.size(); ++i) {
+            const test::TestFrame back = test::Mirrored(mirrored[i], pair.topBottom);
+            EXPECT_LT(test::MeanDifference(frames[i], back, kWholeFrame), 2.5)
+                << ref.effect->GetName() << ": \"" << pair.first << "\" at " << times[i];
+            EXPECT_GT(test::CountClosePixels(frames[i], back, kWholeFrame, 24),
+                      kWidth * kHeight * 93 / 100)
+                << ref.effect->GetName() << ": \"" << pair.first << "\" at " << times[i];
+        }
+    }
+}
+
+// A preset named for a sweep across the frame, and the edge where the sweep starts.
+enum class Edge { Top, Bottom, Left, Right };
+struct Sweep {
+    int effect;
+    const char* name;
+    Edge start;
+};
+
+// The given "Bottom To Top" rows of 3D Louvers and 3D Twist start at the top like every
+// row without reverse; their names follow each slat's own swing, so they are not here.
+const Sweep kSweeps[] = {
+    {6, "Top To Bottom", Edge::Top},   {6, "Left To Right", Edge::Left},
+    {6, "Right To Left", Edge::Right}, {6, "Ripple Down", Edge::Top},
+    {6, "Ripple Up", Edge::Bottom},    {6, "Ripple Left", Edge::Right},
+    {6, "Ripple Right", Edge::Left},   {12, "Top To Bottom", Edge::Top},
+    {12, "Left To Right", Edge::Left}, {12, "Right To Left", Edge::Right},
+    {5, "Ripple Down", Edge::Top},
+};
+
+// The third of the frame along `edge`.
+test::Region EdgeBand(Edge edge) {
+    switch (edge) {
+    case Edge::Top:
+        return {0, 0, kWidth, kHeight / 3};
+    case Edge::Bottom:
+        return {0, kHeight - kHeight / 3, kWidth, kHeight};
+    case Edge::Left:
+        return {0, 0, kWidth / 3, kHeight};
+    case Edge::Right:
+        return {kWidth - kWidth / 3, 0, kWidth, kHeight};
+    }
+    return kWholeFrame;
+}
+
+Edge Opposite(Edge edge) {
+    switch (edge) {
+    case Edge::Top:
+        return Edge::Bottom;
+    case Edge::Bottom:
+        return Edge::Top;
+    case Edge::Left:
+        return Edge::Right;
+    case Edge::Right:
+        return Edge::Left;
+    }
+    return edge;
+}
+
+TEST(PresetMotionTest, SweepsLeaveTheOutgoingPictureFirstAtTheEdgeTheyName) {
+    // Early in the transition the band at the starting edge has moved away from the
+    // outgoing picture, while the band at the far edge still shows it nearly unchanged.
+    test::TestFrame from(kWidth, kHeight);
+    test::TestFrame to(kWidth, kHeight);
+    test::FillRamps(from, 1);
+    test::FillRamps(to, 9);
+    for (const Sweep& sweep : kSweeps) {
+        const EffectRef ref(sweep.effect);
+        ASSERT_NE(ref.effect, nullptr) << sweep.effect;
+        const int preset = test::PresetIndex(ref.effect, sweep.name);
+        ASSERT_GE(preset, 0) << sweep.name;
+        const auto frames = RenderPreset(ref.effect, preset, {0.2, 0.3}, from, to);
+        for (const test::TestFrame& frame : frames) {
+            const double near = test::MeanDifference(frame, from, EdgeBand(sweep.start));
+            const double far = test::MeanDifference(frame, from, EdgeBand(Opposite(sweep.start)));
+            EXPECT_GT(near, 2.0 * far + 5.0)
+                << ref.effect->GetName() << ": \"" << sweep.name << "\" " << near << " " << far;
+        }
+    }
+}
+
+} // namespace
+} // namespace veltrane
