@@ -17,6 +17,7 @@
 #include "ContactSheet.h"
 #include "EffectCatalog.h"
 #include "EffectDescription.h"
+#include "FileIdentity.h"
 #include "FramePattern.h"
 #include "FrameRenderer.h"
 #include "FrameSize.h"
@@ -29,6 +30,7 @@
 #include "PngIo.h"
 #include "PresetCommands.h"
 #include "ProgressReporter.h"
+#include "TemporaryFiles.h"
 #include "TestCards.h"
 #include "TextMatch.h"
 
@@ -194,6 +196,27 @@ void CheckOutputNames(const RenderOptions& options, const FramePattern* frames) 
     }
 }
 
+// Removes the temporary files that a run killed outright left beside the outputs this run
+// writes (a run ended any other way removes its own).
+void RemoveStaleTemporariesBesideOutputs(const RenderOptions& options, const FramePattern* frames) {
+    namespace fs = std::filesystem;
+    if (frames != nullptr) {
+        std::unordered_set<std::string> names;
+        const auto isFrame = [&](const std::string& target) {
+            if (names.empty()) { // filled once, on the first temporary file met
+                for (int frame = 0; frame < options.frames; ++frame) {
+                    names.insert(fs::path(frames->Path(frame)).filename());
+                }
+            }
+            return names.contains(target);
+        };
+        RemoveStaleTemporaries(fs::path(frames->Path(0)).parent_path(), isFrame);
+    }
+    if (!options.sheet.empty()) {
+        RemoveStaleTemporariesOf(options.sheet);
+    }
+}
+
 // Makes the folders the files go into and checks every target, so that a bad name is heard
 // of before anything is drawn (a sheet named like the frames' folder shows only now).
 void PrepareTargets(const RenderOptions& options, const FramePattern* frames,
@@ -211,6 +234,7 @@ void PrepareTargets(const RenderOptions& options, const FramePattern* frames,
     if (!options.sheet.empty()) {
         CheckFileTarget(options.sheet, "--sheet");
     }
+    RemoveStaleTemporariesBesideOutputs(options, frames);
 }
 
 // --jobs 0, like no --jobs at all, is one thread per processor.
