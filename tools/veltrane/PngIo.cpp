@@ -1,16 +1,12 @@
 #include "PngIo.h"
 
-#include <fcntl.h>
 #include <png.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
-#include <utility>
 
 #include "HostError.h"
 #include "TemporaryFiles.h"
