@@ -31,6 +31,8 @@ static_assert(std::atomic<int>::is_always_lock_free);
 struct Notice {
     std::mutex mutex;
     std::function<void()> say;
+    bool said = false; // once per process, by the watching thread or, should the work end
+                       // before that thread ran, by the notice's owner on its way out
 };
 
 Notice& CurrentNotice() {
@@ -80,8 +82,9 @@ void Watch(int fd) {
         }
         Notice& notice = CurrentNotice();
         std::lock_guard lock(notice.mutex);
-        if (notice.say) {
+        if (notice.say && !notice.said) {
             notice.say();
+            notice.said = true;
         }
     }
 }
@@ -135,6 +138,10 @@ InterruptNotice::InterruptNotice(std::function<void()> notice) {
 InterruptNotice::~InterruptNotice() {
     Notice& current = CurrentNotice();
     std::lock_guard lock(current.mutex);
+    if (g_interrupted.load() && !current.said && current.say) {
+        current.say(); // the render stopped before the watching thread ran
+        current.said = true;
+    }
     current.say = nullptr;
 }
 

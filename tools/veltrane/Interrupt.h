@@ -25,7 +25,9 @@ int InterruptSignal();
 int InterruptExitStatus();
 
 // While one lives, the first interrupt calls `notice` at once, from the handler's thread;
-// it writes the line the user sees. Nothing is said when none lives.
+// it writes the line the user sees. Should the work stop before that thread ran, the
+// destructor calls it, so the line always comes before the work's own last line. Nothing
+// is said when none lives.
 class InterruptNotice {
 public:
     explicit InterruptNotice(std::function<void()> notice);
