@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and renders every built transition with the
-# command-line host: its defaults and each preset as frame sequences, and one contact
-# sheet per effect, into out/<effect>/.
+# Installs what is missing, builds what the demo runs, and renders every built transition
+# with the command-line host: its defaults and each preset as frame sequences, and one
+# contact sheet per effect, into out/<effect>/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
-scripts/build.sh build
+# Only the host tool and what it loads: the module with its resource module and help pages.
+# The tests and benchmarks are scripts/test.sh's (the same build folder and settings).
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTRANE_WERROR=ON >/dev/null
+cmake --build build -j "$(nproc)" --target veltrane
 
 bin=build/veltrane # the plug-in module sits next to it
 frames=${DEMO_FRAMES:-12}

@@ -45,7 +45,7 @@ protected:
     std::set<std::string> Entries() const {
         std::set<std::string> entries;
         for (const auto& entry : fs::recursive_directory_iterator(dir_)) {
-            entries.insert(fs::relative(entry.path(), dir_).string());
+            entries.insert(entry.path().lexically_relative(dir_).string()); // links as named
         }
         return entries;
     }
@@ -144,6 +144,11 @@ TEST_F(HostCommandsTest, BadInputIsRefusedBeforeAnyFileIsWritten) {
     WritePng(Path("large.png"), MakeOutgoingCard(8, 4));
     fs::create_directory(dir_ / "taken.png");
     std::ofstream(Path("text.png")) << "a note, not a picture";
+    // Other names of the pictures: a symbolic and a hard link; and a link to a frame.
+    fs::create_symlink("large.png", dir_ / "link.png");
+    fs::create_hard_link(dir_ / "small.png", dir_ / "hard.png");
+    WritePng(Path("g_2.png"), MakeOutgoingCard(4, 4));
+    fs::create_symlink(dir_ / "g_2.png", dir_ / "glink.png");
     {
         // A PNG signature and header chunk cut short.
         std::ofstream damaged(Path("damaged.png"), std::ios::binary);
@@ -254,6 +259,38 @@ TEST_F(HostCommandsTest, BadInputIsRefusedBeforeAnyFileIsWritten) {
              o.output = Path("large.png");
          },
          "is also the --from picture"},
+        {"frame over an input through a link",
+         [&](RenderOptions& o) {
+             o.size.clear();
+             o.frames = 1;
+             o.from = Path("link.png");
+             o.to = Path("large.png");
+             o.output = Path("large.png");
+         },
+         "is also the --from picture"},
+        {"frame over a hard-linked input",
+         [&](RenderOptions& o) {
+             o.size.clear();
+             o.frames = 1;
+             o.from = Path("small.png");
+             o.to = Path("small.png");
+             o.output = Path("hard.png");
+         },
+         "is also the --from picture"},
+        {"sheet over an input through a link",
+         [&](RenderOptions& o) {
+             o.size.clear();
+             o.from = Path("large.png");
+             o.to = Path("link.png");
+             o.sheet = Path("large.png");
+         },
+         "is the --from picture"},
+        {"sheet through a link over a frame",
+         [&](RenderOptions& o) {
+             o.output = Path("g_%d.png");
+             o.sheet = Path("glink.png");
+         },
+         "g_2.png\" is also the --sheet file"},
         {"sheet over an input",
          [&](RenderOptions& o) {
              o.size.clear();
@@ -275,10 +312,14 @@ TEST_F(HostCommandsTest, BadInputIsRefusedBeforeAnyFileIsWritten) {
         EXPECT_NE(message.find(c.message), std::string::npos) << c.what << ": " << message;
         EXPECT_EQ(message.find('\n'), std::string::npos) << "one line";
     }
-    EXPECT_EQ(Entries(), (std::set<std::string>{"damaged.png", "large.png", "small.png",
-                                                "taken.png", "text.png"}))
+    EXPECT_EQ(Entries(),
+              (std::set<std::string>{"damaged.png", "g_2.png", "glink.png", "hard.png", "large.png",
+                                     "link.png", "small.png", "taken.png", "text.png"}))
         << "only what the test made, no folder of the output either";
     EXPECT_EQ(ReadPng(Path("large.png")).width, 8) << "an input is never overwritten";
+    EXPECT_EQ(ReadPng(Path("link.png")).width, 8) << "nor the picture behind a link";
+    EXPECT_EQ(ReadPng(Path("hard.png")).width, 4);
+    EXPECT_TRUE(fs::is_symlink(dir_ / "link.png"));
 }
 
 // A failure anywhere, the contact sheet's included, keeps every frame already finished

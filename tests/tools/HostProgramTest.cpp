@@ -7,9 +7,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -27,11 +30,19 @@ std::string FileText(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
+// Where a child's output goes other than into the test's files.
+struct Redirect {
+    std::string out; // a file for stdout instead of stdout.txt, such as /dev/full
+    int err = -1;    // a descriptor for stderr instead of stderr.txt
+};
+
 // One run of the host program with stdout and stderr captured in files.
 class Child {
 public:
-    Child(const std::vector<std::string>& args, const fs::path& folder)
-        : out_(folder / "stdout.txt"), err_(folder / "stderr.txt") {
+    Child(const std::vector<std::string>& args, const fs::path& folder,
+          const Redirect& redirect = {})
+        : out_(redirect.out.empty() ? folder / "stdout.txt" : fs::path(redirect.out)),
+          err_(folder / "stderr.txt") {
         std::vector<char*> argv;
         std::string program = VELTRANE_TOOL_PATH;
         argv.push_back(program.data());
@@ -43,7 +54,9 @@ public:
         pid_ = fork();
         if (pid_ == 0) {
             const int out = open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int err = open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int err = redirect.err >= 0
+                                ? redirect.err
+                                : open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(out, STDOUT_FILENO);
             dup2(err, STDERR_FILENO);
             execv(argv[0], argv.data());
@@ -116,6 +129,14 @@ TEST_F(HostProgramTest, CommandLineAnswers) {
         {{"render", "--help"}, 0, "1 to 256; 0 or none: one per processor", ""},
         {{"render", "--help"}, 0, "each side 1 to 16384", ""},
         {{"render", "--help"}, 0, "Number of frames, 1 to 100000", ""},
+        {{"render", "--help"}, 0, "at most one frame's time later", ""},
+        {{"bogus"},
+         2,
+         "",
+         "unknown subcommand \"bogus\"; the subcommands are list, describe, render, preset, "
+         "about"},
+        {{"preset", "bogus"}, 2, "", "unknown subcommand \"bogus\" of preset"},
+        {{"preset"}, 2, "", "a subcommand of preset is required: save"},
     };
     for (const Case& c : cases) {
         std::string line;
@@ -134,17 +155,67 @@ TEST_F(HostProgramTest, CommandLineAnswers) {
     }
 }
 
-// A render interrupted by Ctrl-C or SIGTERM keeps every frame it finished, each complete,
-// touches no file it did not reach, says how many frames it kept and where, and exits as a
-// shell expects of a process ended by that signal.
-TEST_F(HostProgramTest, AnInterruptedRenderKeepsFinishedFramesAndOldFiles) {
-    Child list({"list"}, dir_);
-    ASSERT_EQ(list.Wait(), 0);
+// The first effect the module lists.
+std::string FirstEffect(const fs::path& folder) {
+    Child list({"list"}, folder);
+    EXPECT_EQ(list.Wait(), 0);
     std::istringstream effects(list.Out());
     std::string effect;
-    ASSERT_TRUE(effects >> effect) << "the module offers an effect";
+    EXPECT_TRUE(effects >> effect) << "the module offers an effect";
+    return effect;
+}
 
-    for (const int signal : {SIGINT, SIGTERM}) {
+std::vector<std::string> HiddenFiles(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name[0] == '.') {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+// Frames of this run: .png files that are neither hidden nor one of the old ones the test
+// put there.
+int NewFrames(const fs::path& folder) {
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        count += name.ends_with(".png") && name[0] != '.' &&
+                         FileText(entry.path()).rfind("old frame", 0) != 0
+                     ? 1
+                     : 0;
+    }
+    return count;
+}
+
+// Waits (up to two minutes) until `ready` or the child has ended; answers `ready`.
+bool WaitFor(Child& child, const std::function<bool()>& ready) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!ready() && child.Running() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return ready();
+}
+
+// Every new frame in the folder is a complete picture `width` wide.
+void ExpectCompleteFrames(const fs::path& folder, int width) {
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.ends_with(".png") && FileText(entry.path()).rfind("old frame", 0) != 0) {
+            EXPECT_EQ(ReadPng(entry.path().string()).width, width) << name << " is complete";
+        }
+    }
+}
+
+// A render interrupted by Ctrl-C, SIGTERM, SIGHUP (a closed terminal) or SIGPIPE says at
+// once that it is finishing the frames in progress, keeps every frame it finished, each
+// complete, leaves no temporary file, touches no file it did not reach, says how many frames
+// it kept and where, and exits as a shell expects of a process ended by that signal.
+TEST_F(HostProgramTest, AnInterruptedRenderKeepsFinishedFramesAndOldFiles) {
+    const std::string effect = FirstEffect(dir_);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
         const fs::path frames = dir_ / "frames";
         fs::remove_all(frames);
         fs::create_directories(frames);
@@ -155,44 +226,133 @@ TEST_F(HostProgramTest, AnInterruptedRenderKeepsFinishedFramesAndOldFiles) {
         Child render({"render", effect, "--size", "96x64", "--frames", "100000", "--jobs", "2",
                       "-o", (frames / "f_%05d.png").string()},
                      dir_);
-        // Wait until a few new frames are there: the render is under way.
-        const auto newFrames = [&] {
-            int count = 0;
-            for (const auto& entry : fs::directory_iterator(frames)) {
-                const std::string name = entry.path().filename().string();
-                count += name.ends_with(".png") && name[0] != '.' &&
-                                 FileText(entry.path()).rfind("old frame", 0) != 0
-                             ? 1
-                             : 0;
-            }
-            return count;
-        };
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (newFrames() < 3 && render.Running() && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        // Once a few new frames are there, the render is under way.
+        ASSERT_TRUE(WaitFor(render, [&] { return NewFrames(frames) >= 3; })) << render.Err();
         ASSERT_TRUE(render.Running()) << render.Err();
         render.Signal(signal);
-        EXPECT_EQ(render.Wait(), 128 + signal);
+        EXPECT_EQ(render.Wait(), 128 + signal) << strsignal(signal);
 
-        const int kept = newFrames();
+        const int kept = NewFrames(frames);
         const std::string err = render.Err();
+        EXPECT_EQ(err.rfind("veltrane: stopping", 0), 0) << "said at once: " << err;
         EXPECT_NE(err.find("interrupted; kept " + std::to_string(kept) + " of 100000 frames in " +
                            frames.string() + "\n"),
                   std::string::npos)
             << err;
         EXPECT_GE(kept, 3);
         EXPECT_LT(kept, 100000);
-        for (const auto& entry : fs::directory_iterator(frames)) {
-            const std::string name = entry.path().filename().string();
-            EXPECT_NE(name[0], '.') << "no temporary file is left: " << name;
-            if (name.ends_with(".png") && FileText(entry.path()).rfind("old frame", 0) != 0) {
-                EXPECT_EQ(ReadPng(entry.path().string()).width, 96) << name << " is complete";
-            }
-        }
+        EXPECT_EQ(HiddenFiles(frames), std::vector<std::string>{}) << "no temporary file is left";
+        ExpectCompleteFrames(frames, 96);
         EXPECT_EQ(FileText(frames / "f_99999.png"), "old frame 99999");
         EXPECT_EQ(FileText(frames / "notes.txt"), "the user's notes");
         EXPECT_TRUE(fs::exists(frames / "f_00000.png")) << "replaced whole, never deleted";
+    }
+}
+
+// The reader of stderr goes away (a pager quit, a closed pipe): the next progress line raises
+// SIGPIPE, which stops the render as an interrupt does.
+TEST_F(HostProgramTest, AReaderThatGoesAwayStopsTheRenderAndLeavesNoTemporaryFile) {
+    const std::string effect = FirstEffect(dir_);
+    const fs::path frames = dir_ / "frames";
+    int fds[2];
+    ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
+    Child render({"render", effect, "--size", "96x64", "--frames", "20000", "--jobs", "2", "-o",
+                  (frames / "f_%05d.png").string()},
+                 dir_, {"", fds[1]});
+    close(fds[0]);
+    close(fds[1]);
+    // The first progress line, a second into the render, meets the closed pipe.
+    EXPECT_EQ(render.Wait(), 128 + SIGPIPE);
+    const int kept = NewFrames(frames);
+    EXPECT_GE(kept, 1);
+    EXPECT_LT(kept, 20000);
+    EXPECT_EQ(HiddenFiles(frames), std::vector<std::string>{}) << "no temporary file is left";
+    ExpectCompleteFrames(frames, 96);
+}
+
+// A second Ctrl-C ends the process at once, in the middle of a frame, and still removes the
+// temporary file of that frame.
+TEST_F(HostProgramTest, ASecondInterruptStopsAtOnceAndRemovesTemporaryFiles) {
+    const std::string effect = FirstEffect(dir_);
+    const fs::path frames = dir_ / "frames";
+    // Large frames compressed hard take a second or so each, most of it writing the file: a
+    // temporary file is there when the signals come. Should the frame be done between the two
+    // signals after all, the run ends the ordinary way and is tried again.
+    bool stoppedAtOnce = false;
+    for (int attempt = 0; attempt < 3 && !stoppedAtOnce; ++attempt) {
+        fs::remove_all(frames);
+        fs::create_directories(frames);
+        Child render({"render", effect, "--size", "4000x3000", "--small-files", "--frames", "50",
+                      "--jobs", "1", "-o", (frames / "f_%02d.png").string()},
+                     dir_);
+        ASSERT_TRUE(WaitFor(render, [&] { return !HiddenFiles(frames).empty(); })) << render.Err();
+        render.Signal(SIGINT);
+        ASSERT_TRUE(WaitFor(render, [&] {
+            return render.Err().find("stopping") != std::string::npos;
+        })) << render.Err();
+        render.Signal(SIGINT);
+        EXPECT_EQ(render.Wait(), 128 + SIGINT);
+        const std::string err = render.Err();
+        stoppedAtOnce = err.find("interrupted again: stopped at once") != std::string::npos;
+        EXPECT_TRUE(stoppedAtOnce || err.find("interrupted; kept") != std::string::npos) << err;
+        EXPECT_EQ(HiddenFiles(frames), std::vector<std::string>{}) << "no temporary file is left";
+        ExpectCompleteFrames(frames, 4000);
+    }
+    EXPECT_TRUE(stoppedAtOnce);
+}
+
+// A run killed outright leaves its temporary files; the next run writing the same outputs
+// removes those of a process that is gone, and nothing else.
+TEST_F(HostProgramTest, TemporaryFilesOfAKilledRunAreRemovedByTheNextRun) {
+    const pid_t gone = fork();
+    if (gone == 0) {
+        _exit(0);
+    }
+    ASSERT_GT(gone, 0);
+    waitpid(gone, nullptr, 0);
+    const std::string dead = std::to_string(gone);
+    const std::string alive = std::to_string(getpid());
+    const fs::path frames = dir_ / "frames";
+    const std::vector<std::string> stale = {".f_1.png.tmp" + dead + "-4",
+                                            ".f_2.png.tmp" + dead + "-0"};
+    const std::vector<std::string> others = {
+        ".f_1.png.tmp" + alive + "-0",  // a run still writing
+        ".f_7.png.tmp" + dead + "-0",   // not an output of this run
+        ".notes.txt.tmp" + dead + "-0", // not an output of this run
+        ".f_1.png.tmp" + dead + "-x",   // not a name of ours
+    };
+    for (const std::string& name : stale) {
+        std::ofstream(frames / name) << "half a frame";
+    }
+    for (const std::string& name : others) {
+        std::ofstream(frames / name) << "someone else's";
+    }
+    std::ofstream(dir_ / (".sheet.png.tmp" + dead + "-2")) << "half a sheet";
+    fs::create_symlink(dir_ / "stdout.txt", frames / (".f_0.png.tmp" + dead + "-1"));
+
+    Child render({"render", FirstEffect(dir_), "--size", "24x16", "--frames", "3", "-o",
+                  (frames / "f_%d.png").string(), "--sheet", (dir_ / "sheet.png").string()},
+                 dir_);
+    ASSERT_EQ(render.Wait(), 0) << render.Err();
+    std::vector<std::string> expected = others;
+    expected.push_back(".f_0.png.tmp" + dead + "-1"); // a link is never taken for ours
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> left = HiddenFiles(frames);
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, expected);
+    EXPECT_FALSE(fs::exists(dir_ / (".sheet.png.tmp" + dead + "-2")));
+    EXPECT_TRUE(fs::exists(dir_ / "sheet.png"));
+}
+
+// list and describe into a full disk fail with the system's reason instead of answering 0.
+TEST_F(HostProgramTest, OutputThatCannotBeWrittenIsAnError) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"list"}, std::vector<std::string>{"describe", "0"}}) {
+        Child child(args, dir_, {"/dev/full"});
+        EXPECT_EQ(child.Wait(), 1) << args[0];
+        EXPECT_EQ(child.Err(),
+                  "veltrane: cannot write to standard output: No space left on device\n")
+            << args[0];
     }
 }
 

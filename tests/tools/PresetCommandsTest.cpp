@@ -120,7 +120,7 @@ TEST_F(PresetCommandsTest, RefusesAPresetOfAnotherEffectAndFilesThatAreNoPresets
     }
 }
 
-// A save that fails leaves the file that was there as it was.
+// A save that fails leaves the file that was there as it was, and no folder it made.
 TEST_F(PresetCommandsTest, AFailedSaveLosesNothing) {
     std::ofstream(Path("keep.fxpvlth")) << "old";
     std::ostringstream out;
@@ -129,10 +129,88 @@ TEST_F(PresetCommandsTest, AFailedSaveLosesNothing) {
                  HostError);
     EXPECT_THROW(SavePreset(module_.library(), {"7", Path(std::string(1100, 'x')), "", {}}, out),
                  HostError);
-    EXPECT_THROW(SavePreset(module_.library(), {"7", Path("none/keep.fxpvlth"), "", {}}, out),
+    EXPECT_THROW(
+        SavePreset(module_.library(), {"7", Path("made/" + std::string(300, 'x')), "", {}}, out),
+        HostError);
+    EXPECT_THROW(SavePreset(module_.library(), {"7", Path("keep.fxpvlth/x.fxpvlth"), "", {}}, out),
                  HostError);
     EXPECT_EQ(Text(Path("keep.fxpvlth")), "old");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+// As render makes the folders of its outputs, a preset save makes the preset file's.
+TEST_F(PresetCommandsTest, SavingIntoAMissingFolderMakesIt) {
+    std::ostringstream out;
+    SavePreset(module_.library(), {"7", Path("new/deeper/c.fxpvlth"), "", {}}, out);
+    EXPECT_EQ(
+        LoadPresetFile(module_.library(), kCarpet, Describe(kCarpet), Path("new/deeper/c.fxpvlth"))
+            .size(),
+        Describe(kCarpet).params.size());
+}
+
+// The file with its index-th parameter element replaced by `element`.
+std::string WithParameter(std::string text, int index, const std::string& element) {
+    size_t start = 0;
+    for (int i = 0; i <= index; ++i) {
+        start = text.find("<parameter ", i == 0 ? 0 : start + 1);
+    }
+    const size_t end = text.find("/>", start) + 2;
+    return text.replace(start, end - start, element);
+}
+
+// The file format reads numbers as atoi and atof do, so a preset file can carry values that
+// no setting gives; the host refuses them as --set would, naming the parameter and its range.
+TEST_F(PresetCommandsTest, ValuesOutsideTheirParametersAreRefusedNamingThem) {
+    constexpr int kBoxFold = 0;  // 速率, 深度, 倾斜 (a point), 反相, 背景
+    constexpr int kPageTurn = 8; // 削边缘 (four choices), 削背面, 反相, 雾, 发光
+    std::ostringstream out;
+    SavePreset(module_.library(), {"0", Path("box.fxpvlta"), "", {}}, out);
+    SavePreset(module_.library(), {"8", Path("page.fxpvlti"), "", {}}, out);
+    const std::string box = Text(Path("box.fxpvlta"));
+    const std::string page = Text(Path("page.fxpvlti"));
+    struct Case {
+        int effect;
+        std::string text;
+        std::string message; // empty: loads
+    };
+    const Case cases[] = {
+        {kPageTurn, WithParameter(page, 0, R"(<parameter type="1" value="7" />)"),
+         "parameter \"削边缘\": 7 is not one of its choices (0 \"左\", 1 \"右\", 2 \"底部\", 3 "
+         "\"Top\")"},
+        {kPageTurn, WithParameter(page, 0, R"(<parameter type="1" value="-1" />)"),
+         "parameter \"削边缘\": -1 is not one of its choices"},
+        {kPageTurn, WithParameter(page, 3, R"(<parameter type="2" value="nan" />)"),
+         "parameter \"雾\": nan lies outside 0..1 (0..100 as displayed)"},
+        {kPageTurn, WithParameter(page, 3, R"(<parameter type="2" value="-1e30" />)"),
+         "parameter \"雾\": -1e+30 lies outside 0..1"},
+        {kPageTurn, WithParameter(page, 4, R"(<parameter type="2" value="5" />)"),
+         "parameter \"发光\": 5 lies outside 0..1 (0..100 as displayed)"},
+        {kPageTurn, WithParameter(page, 4, R"(<parameter type="2" value="1e39" />)"),
+         "parameter \"发光\": inf lies outside 0..1"},
+        {kBoxFold, WithParameter(box, 2, R"(<parameter type="0" x="0.5" y="1.5" />)"),
+         "parameter \"倾斜\": 0.5,1.5 lies outside 0..1"},
+        // The edges of every domain load.
+        {kPageTurn,
+         WithParameter(WithParameter(page, 0, R"(<parameter type="1" value="3" />)"), 3,
+                       R"(<parameter type="2" value="1" />)"),
+         ""},
+        {kBoxFold, WithParameter(box, 2, R"(<parameter type="0" x="0" y="1" />)"), ""},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(Path("edited"), std::ios::binary) << c.text;
+        std::string message;
+        try {
+            LoadPresetFile(module_.library(), c.effect, Describe(c.effect), Path("edited"));
+        } catch (const HostError& error) {
+            message = error.what();
+        }
+        if (c.message.empty()) {
+            EXPECT_EQ(message, "") << c.text;
+        } else {
+            EXPECT_EQ(message.rfind("preset file \"" + Path("edited") + "\": " + c.message, 0), 0)
+                << message;
+        }
+    }
 }
 
 } // namespace

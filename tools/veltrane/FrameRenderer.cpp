@@ -4,21 +4,26 @@
 #include <atomic>
 #include <cstdio>
 #include <exception>
+#include <iostream>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 
 #include "ComRef.h"
 #include "HostError.h"
+#include "Interrupt.h"
 #include "ProgressReporter.h"
 #include "RenderHost.h"
 
 namespace veltrane::host {
 namespace {
 
-// What the render threads share: the next frame to take, and the first failure.
+// What the render threads share: the next frame to take, the frames being drawn, and the
+// first failure.
 struct Shared {
     std::atomic<int> nextFrame{0};
+    std::atomic<int> busy{0};
     std::atomic<bool> stop{false};
     std::mutex failureMutex;
     std::exception_ptr failure;
@@ -51,6 +56,11 @@ void RenderOnThread(const RenderRequest& request, IVideoEffect& effect, IHostMem
             if (request.cancel != nullptr && request.cancel->load()) {
                 throw HostError("interrupted");
             }
+            ++shared.busy;
+            const struct Done {
+                std::atomic<int>& busy;
+                ~Done() { --busy; }
+            } done{shared.busy};
             // A frame must not depend on which thread drew it or what it drew before:
             // start every one from transparent black.
             std::fill(picture.pixels.begin(), picture.pixels.end(), uint8_t{0});
@@ -68,6 +78,16 @@ void RenderOnThread(const RenderRequest& request, IVideoEffect& effect, IHostMem
     } catch (...) {
         shared.Fail(std::current_exception());
     }
+}
+
+// What the first interrupt says at once: the render stops once the frames being drawn are
+// written, which takes at most one frame's time.
+std::string StoppingText(int busy) {
+    if (busy <= 0) {
+        return "veltrane: stopping…";
+    }
+    return "veltrane: stopping after " + std::to_string(busy) + (busy == 1 ? " frame" : " frames") +
+           " in progress… (interrupt again to stop at once)";
 }
 
 } // namespace
@@ -98,6 +118,17 @@ void FrameRenderer::Run(const RenderRequest& request, const FrameSink& sink,
     }
 
     Shared shared;
+    std::optional<InterruptNotice> notice;
+    if (request.cancel != nullptr) {
+        notice.emplace([&shared, progress] {
+            const std::string text = StoppingText(shared.busy.load());
+            if (progress != nullptr) {
+                progress->Say(text);
+            } else {
+                std::cerr << text << "\n" << std::flush;
+            }
+        });
+    }
     const auto start = [&](int i) {
         try {
             return std::thread(RenderOnThread, std::cref(request), std::ref(*effects[i]),

@@ -26,7 +26,9 @@ struct RenderRequest {
     const BgraImage* incoming = nullptr;
     std::vector<double> progress; // one value per frame
     int jobs = 1;
-    // When set (checked between frames), the render stops and Run throws HostError.
+    // When set (checked between frames), the render stops and Run throws HostError. With a
+    // cancel flag, the first interrupt during Run says at once how many frames are still
+    // being drawn (on `progress`, or stderr without one).
     const std::atomic<bool>* cancel = nullptr;
 };
 

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <new>
 #include <thread>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "ContactSheet.h"
 #include "EffectCatalog.h"
 #include "EffectDescription.h"
+#include "FileIdentity.h"
 #include "FramePattern.h"
 #include "FrameRenderer.h"
 #include "FrameSize.h"
@@ -28,6 +30,7 @@
 #include "PngIo.h"
 #include "PresetCommands.h"
 #include "ProgressReporter.h"
+#include "TemporaryFiles.h"
 #include "TestCards.h"
 #include "TextMatch.h"
 
@@ -145,19 +148,9 @@ bool HasPngExtension(const std::string& path) {
     return extension == ".png";
 }
 
-// Where a path leads, for comparing two names of one file: the folder resolved through
-// links as far as it exists, then the file name.
-std::filesystem::path Resolved(const std::string& path) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    const fs::path absolute = fs::absolute(path, error);
-    const fs::path folder = fs::weakly_canonical(absolute.parent_path(), error);
-    return error ? absolute.lexically_normal() : folder / absolute.filename();
-}
-
-// Checks the names of the outputs among themselves and against the inputs, before any
-// folder is made: every output is a .png file, the sheet is not one of the frames, and no
-// output would replace a picture the render reads.
+// Checks the outputs among themselves and against the inputs as files, before any folder is
+// made: every output is a .png file, the sheet is not one of the frames, and no output would
+// replace a picture the render reads, whatever link or other spelling names it.
 void CheckOutputNames(const RenderOptions& options, const FramePattern* frames) {
     if (frames != nullptr && !HasPngExtension(frames->Path(0))) {
         throw HostError("output " + Quoted(frames->text()) +
@@ -167,34 +160,60 @@ void CheckOutputNames(const RenderOptions& options, const FramePattern* frames) 
         throw HostError("--sheet " + Quoted(options.sheet) +
                         " must end in .png: the contact sheet is written as a PNG file");
     }
-    std::vector<std::pair<std::filesystem::path, std::string>> taken; // path, what reads it
+    struct Taken {
+        FileIdentity file;
+        std::string what; // the option that names it
+    };
+    std::vector<Taken> taken;
     if (!options.from.empty()) {
-        taken.emplace_back(Resolved(options.from), "--from");
-        taken.emplace_back(Resolved(options.to), "--to");
+        taken.push_back({FileIdentity(options.from), "--from"});
+        taken.push_back({FileIdentity(options.to), "--to"});
     }
     if (!options.sheet.empty()) {
-        for (const auto& [input, what] : taken) {
-            if (Resolved(options.sheet) == input) {
-                throw HostError("--sheet " + Quoted(options.sheet) + " is the " + what +
+        const FileIdentity sheet(options.sheet);
+        for (const Taken& input : taken) {
+            if (sheet.SameFile(input.file)) {
+                throw HostError("--sheet " + Quoted(options.sheet) + " is the " + input.what +
                                 " picture; give another name");
             }
         }
-        taken.emplace_back(Resolved(options.sheet), "--sheet");
+        taken.push_back({sheet, "--sheet"});
     }
     // Every frame lies in one folder (the number is in the file name), resolved once.
     if (frames != nullptr && !taken.empty()) {
-        const std::filesystem::path folder = Resolved(frames->Path(0)).parent_path();
+        const std::filesystem::path folder = FileIdentity::ResolvedFolder(frames->Path(0));
         for (int frame = 0; frame < options.frames; ++frame) {
             const std::string path = frames->Path(frame);
-            const std::filesystem::path target = folder / std::filesystem::path(path).filename();
-            for (const auto& [other, what] : taken) {
-                if (target == other) {
-                    throw HostError("output " + Quoted(path) + " is also the " + what +
-                                    (what == "--sheet" ? " file" : " picture") +
+            const FileIdentity target(folder, path);
+            for (const Taken& other : taken) {
+                if (target.SameFile(other.file)) {
+                    throw HostError("output " + Quoted(path) + " is also the " + other.what +
+                                    (other.what == "--sheet" ? " file" : " picture") +
                                     "; give another name");
                 }
             }
         }
+    }
+}
+
+// Removes the temporary files that a run killed outright left beside the outputs this run
+// writes (a run ended any other way removes its own).
+void RemoveStaleTemporariesBesideOutputs(const RenderOptions& options, const FramePattern* frames) {
+    namespace fs = std::filesystem;
+    if (frames != nullptr) {
+        std::unordered_set<std::string> names;
+        const auto isFrame = [&](const std::string& target) {
+            if (names.empty()) { // filled once, on the first temporary file met
+                for (int frame = 0; frame < options.frames; ++frame) {
+                    names.insert(fs::path(frames->Path(frame)).filename());
+                }
+            }
+            return names.contains(target);
+        };
+        RemoveStaleTemporaries(fs::path(frames->Path(0)).parent_path(), isFrame);
+    }
+    if (!options.sheet.empty()) {
+        RemoveStaleTemporariesOf(options.sheet);
     }
 }
 
@@ -215,6 +234,7 @@ void PrepareTargets(const RenderOptions& options, const FramePattern* frames,
     if (!options.sheet.empty()) {
         CheckFileTarget(options.sheet, "--sheet");
     }
+    RemoveStaleTemporariesBesideOutputs(options, frames);
 }
 
 // --jobs 0, like no --jobs at all, is one thread per processor.

@@ -1,31 +1,119 @@
 #include "Interrupt.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "HostError.h"
+#include "TemporaryFiles.h"
 
 namespace veltrane::host {
 namespace {
 
-// Written from the signal handler, where only lock-free atomic stores are safe.
+// What the handler asks of the watching thread, one byte through a pipe: the handler itself
+// may only store lock-free atomics and write(2).
+constexpr char kNotice = 'n';
+constexpr char kEndNow = 'e';
+
 std::atomic<bool> g_interrupted{false};
-std::atomic<int> g_signal{0};
+std::atomic<int> g_signal{0};      // the first signal
+std::atomic<int> g_endSignal{0};   // the signal that ends the process at once
+std::atomic<int> g_userSignals{0}; // SIGINT, SIGTERM and SIGHUP so far
+std::atomic<int> g_wakeFd{-1};     // the pipe's writing end
 static_assert(std::atomic<bool>::is_always_lock_free);
 static_assert(std::atomic<int>::is_always_lock_free);
 
-extern "C" void OnInterrupt(int signal) {
-    g_signal.store(signal);
-    g_interrupted.store(true);
+struct Notice {
+    std::mutex mutex;
+    std::function<void()> say;
+    bool said = false; // once per process, by the watching thread or, should the work end
+                       // before that thread ran, by the notice's owner on its way out
+};
+
+Notice& CurrentNotice() {
+    static Notice notice;
+    return notice;
+}
+
+extern "C" void OnSignal(int signal) {
+    const int savedErrno = errno; // the interrupted code may be about to read it
+    char request = 0;
+    if (signal != SIGPIPE && g_userSignals.fetch_add(1) > 0) {
+        g_endSignal.store(signal);
+        request = kEndNow;
+    } else if (!g_interrupted.exchange(true)) {
+        g_signal.store(signal);
+        request = kNotice;
+    }
+    if (request != 0 && write(g_wakeFd.load(), &request, 1) < 0) {
+        // A full pipe already holds a request; nothing else can be done here.
+    }
+    errno = savedErrno;
+}
+
+[[noreturn]] void EndNow() {
+    RemoveTemporariesForExit();
+    constexpr char kLine[] =
+        "veltrane: interrupted again: stopped at once; finished frames kept, temporary files "
+        "removed\n";
+    if (write(STDERR_FILENO, kLine, sizeof kLine - 1) < 0) {
+        // stderr is gone; the exit status still tells.
+    }
+    _exit(128 + g_endSignal.load());
+}
+
+void Watch(int fd) {
+    for (;;) {
+        char request = 0;
+        const ssize_t got = read(fd, &request, 1);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return;
+        }
+        if (request == kEndNow) {
+            EndNow();
+        }
+        Notice& notice = CurrentNotice();
+        std::lock_guard lock(notice.mutex);
+        if (notice.say && !notice.said) {
+            notice.say();
+            notice.said = true;
+        }
+    }
 }
 
 } // namespace
 
 void InstallInterruptHandler() {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        throw HostError(std::string("cannot set up the interrupt handler: ") +
+                        std::system_category().message(errno));
+    }
+    // The handler must never block on a full pipe.
+    fcntl(fds[1], F_SETFL, fcntl(fds[1], F_GETFL) | O_NONBLOCK);
+    g_wakeFd.store(fds[1]);
+    try {
+        std::thread(Watch, fds[0]).detach();
+    } catch (const std::system_error& error) {
+        throw HostError(std::string("cannot start the interrupt handler's thread: ") +
+                        error.what());
+    }
     struct sigaction action = {};
-    action.sa_handler = OnInterrupt;
+    action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
-    // The handler is one-shot: the next signal takes the default action.
-    action.sa_flags = SA_RESETHAND;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    // A write or a wait that the signal interrupts goes on: a frame being written is finished.
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+        sigaction(signal, &action, nullptr);
+    }
 }
 
 const std::atomic<bool>& InterruptRequested() {
@@ -39,6 +127,22 @@ int InterruptSignal() {
 int InterruptExitStatus() {
     const int signal = InterruptSignal();
     return 128 + (signal != 0 ? signal : SIGINT);
+}
+
+InterruptNotice::InterruptNotice(std::function<void()> notice) {
+    Notice& current = CurrentNotice();
+    std::lock_guard lock(current.mutex);
+    current.say = std::move(notice);
+}
+
+InterruptNotice::~InterruptNotice() {
+    Notice& current = CurrentNotice();
+    std::lock_guard lock(current.mutex);
+    if (g_interrupted.load() && !current.said && current.say) {
+        current.say(); // the render stopped before the watching thread ran
+        current.said = true;
+    }
+    current.say = nullptr;
 }
 
 } // namespace veltrane::host

@@ -1,19 +1,39 @@
-// Ctrl-C and SIGTERM during a render: the render threads finish the frame they are on and
-// stop; the frames written so far stay, and the host exits with one line and the status a
-// shell gives a process ended by that signal (130, 143). A second signal ends the process
-// at once, as usual.
+// Ctrl-C, SIGTERM, SIGHUP (the terminal went away) and SIGPIPE (the reader of stdout or
+// stderr went away) during a render: the render threads finish the frame they are on and
+// stop, so the wait is at most one frame; the frames written so far stay, no temporary file
+// is left, and the host exits with one line and the status a shell gives a process ended by
+// that signal (130, 143, 129, 141). The first signal is answered at once with a line saying
+// how many frames are still being finished. A second Ctrl-C, SIGTERM or SIGHUP ends the
+// process at once, after removing the temporary files of the frames in progress; SIGPIPE,
+// which every later write to the lost reader raises again, never does.
 #pragma once
 
 #include <atomic>
+#include <functional>
+#include <string>
 
 namespace veltrane::host {
 
+// Installs the handler and starts the thread that answers it. Call once, before any render
+// thread starts. Throws HostError when the thread cannot start.
 void InstallInterruptHandler();
 // Set once an interrupt arrived; read by the render threads between frames.
 const std::atomic<bool>& InterruptRequested();
-// The signal that arrived (SIGINT or SIGTERM), 0 before any.
+// The first signal that arrived, 0 before any.
 int InterruptSignal();
-// The exit status for an interrupted run: 128 plus the signal's number.
+// The exit status for an interrupted run: 128 plus the first signal's number.
 int InterruptExitStatus();
+
+// While one lives, the first interrupt calls `notice` at once, from the handler's thread;
+// it writes the line the user sees. Should the work stop before that thread ran, the
+// destructor calls it, so the line always comes before the work's own last line. Nothing
+// is said when none lives.
+class InterruptNotice {
+public:
+    explicit InterruptNotice(std::function<void()> notice);
+    ~InterruptNotice();
+    InterruptNotice(const InterruptNotice&) = delete;
+    InterruptNotice& operator=(const InterruptNotice&) = delete;
+};
 
 } // namespace veltrane::host

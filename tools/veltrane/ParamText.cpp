@@ -96,6 +96,19 @@ ParamValue ParseFloat(const ParamDesc& param, std::string_view text) {
     return value;
 }
 
+std::string ChoicesText(const ParamDesc& param) {
+    std::string choices;
+    for (size_t k = 0; k < param.labels.size(); ++k) {
+        choices += k == 0 ? "" : ", ";
+        choices += std::to_string(k) + " " + Quoted(param.labels[k]);
+    }
+    return choices;
+}
+
+bool InUnitRange(float raw) {
+    return raw >= 0.0f && raw <= 1.0f; // false for NaN too
+}
+
 ParamValue ParseChoice(const ParamDesc& param, std::string_view text) {
     ParamValue value{};
     for (size_t k = 0; k < param.labels.size(); ++k) {
@@ -109,12 +122,7 @@ ParamValue ParseChoice(const ParamDesc& param, std::string_view text) {
         value.index = *index;
         return value;
     }
-    std::string choices;
-    for (size_t k = 0; k < param.labels.size(); ++k) {
-        choices += k == 0 ? "" : ", ";
-        choices += std::to_string(k) + " " + Quoted(param.labels[k]);
-    }
-    Refuse(param, Quoted(text) + " is not one of its choices (" + choices + ")");
+    Refuse(param, Quoted(text) + " is not one of its choices (" + ChoicesText(param) + ")");
 }
 
 ParamValue ParseBool(const ParamDesc& param, std::string_view text) {
@@ -171,6 +179,37 @@ ParamValue ParseParamValue(const ParamDesc& param, std::string_view text) {
         break;
     }
     Refuse(param, "its type cannot be set from the command line");
+}
+
+void CheckParamValue(const ParamDesc& param, const ParamValue& value) {
+    switch (param.type) {
+    case ParamType::Float:
+        if (!InUnitRange(value.number)) {
+            Refuse(param, FormatShortest(value.number) + " lies outside 0..1 (" +
+                              FormatShortest(param.displayMin) + ".." +
+                              FormatShortest(param.displayMax) + " as displayed)");
+        }
+        return;
+    case ParamType::Choice:
+        if (value.index < 0 || value.index >= static_cast<int>(param.labels.size())) {
+            Refuse(param, std::to_string(value.index) + " is not one of its choices (" +
+                              ChoicesText(param) + ")");
+        }
+        return;
+    case ParamType::Bool:
+        if (value.flag > 1) {
+            Refuse(param, std::to_string(value.flag) + " is not 0 or 1");
+        }
+        return;
+    case ParamType::Point:
+        if (!InUnitRange(value.point.x) || !InUnitRange(value.point.y)) {
+            Refuse(param, FormatShortest(value.point.x) + "," + FormatShortest(value.point.y) +
+                              " lies outside 0..1");
+        }
+        return;
+    case ParamType::Int:
+        return; // no domain is described for it
+    }
 }
 
 std::string FormatParamValue(const ParamDesc& param, const ParamValue& value) {

@@ -20,6 +20,12 @@ double DisplayedFloat(const ParamDesc& param, float raw);
 // both in 0..1. Throws HostError with a message naming the parameter and quoting the text.
 ParamValue ParseParamValue(const ParamDesc& param, std::string_view text);
 
+// Throws HostError, naming the parameter and its range, for a raw value that no setting
+// ParseParamValue accepts could give: a Float or a Point coordinate outside 0..1 or not a
+// number, a Choice index without a label, a Bool other than 0 or 1. For values that come
+// from elsewhere than the command line, such as a preset file.
+void CheckParamValue(const ParamDesc& param, const ParamValue& value);
+
 // The value in the form ParseParamValue accepts (a Choice by its label); a continuous Float
 // with the fewest decimals that ParseParamValue turns back into the same raw float.
 std::string FormatParamValue(const ParamDesc& param, const ParamValue& value);

@@ -1,53 +1,21 @@
 #include "PngIo.h"
 
-#include <fcntl.h>
 #include <png.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
-#include <utility>
 
 #include "HostError.h"
+#include "TemporaryFiles.h"
 
 namespace veltrane::host {
 namespace {
 
 std::string Reason(const png_image& image) {
     return image.message[0] != '\0' ? std::string(image.message) : std::string("not a PNG");
-}
-
-// A fresh file beside `path`, created exclusively (so two writers never share one) with the
-// ordinary permissions the user's umask allows.
-std::pair<std::string, FILE*> CreateTempBeside(const std::string& path) {
-    static std::atomic<unsigned> counter{0};
-    const std::filesystem::path target(path);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        // Hidden, and named after the file it becomes.
-        std::string name(1, '.');
-        name += target.filename().string();
-        name += ".tmp" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-        std::string temp = (target.parent_path() / name).string();
-        const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            FILE* file = fdopen(fd, "wb");
-            if (file == nullptr) {
-                close(fd);
-                unlink(temp.c_str());
-                break;
-            }
-            // Moved, not copied: nothing may allocate (and throw) once the file exists.
-            return {std::move(temp), file};
-        }
-        if (errno != EEXIST) {
-            break;
-        }
-    }
-    throw HostError("cannot write " + path + ": " + std::strerror(errno));
 }
 
 // libpng reports an error by jumping out of the call that met it; the handler keeps the
@@ -157,7 +125,14 @@ BgraImage ReadPng(const std::string& path) {
 }
 
 void WritePng(const std::string& path, const BgraImage& image, PngCompression compression) {
-    auto [temp, file] = CreateTempBeside(path);
+    TemporaryFile temp = CreateTemporaryBeside(path);
+    FILE* file = fdopen(temp.fd, "wb");
+    if (file == nullptr) {
+        const int openError = errno;
+        close(temp.fd);
+        DiscardTemporary(temp.path);
+        throw HostError("cannot write " + path + ": " + std::strerror(openError));
+    }
     WriteFailure failure;
     const bool written = EncodePng(file, image, compression, failure);
     const bool flushed = std::fflush(file) == 0 && std::ferror(file) == 0;
@@ -165,13 +140,11 @@ void WritePng(const std::string& path, const BgraImage& image, PngCompression co
     const bool closed = std::fclose(file) == 0;
     // The temporary file goes before any text is built: building it may run out of memory.
     if (!written || !flushed || !closed) {
-        unlink(temp.c_str());
+        DiscardTemporary(temp.path);
         throw HostError("cannot write " + path + ": " +
                         (!written ? failure.message : std::strerror(flushError)));
     }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        const int renameError = errno;
-        unlink(temp.c_str());
+    if (const int renameError = CommitTemporary(temp.path, path); renameError != 0) {
         throw HostError("cannot write " + path + ": " + std::strerror(renameError));
     }
 }

@@ -11,6 +11,9 @@
 #include "EffectCatalog.h"
 #include "HostError.h"
 #include "HostParams.h"
+#include "OutputFiles.h"
+#include "ParamText.h"
+#include "TemporaryFiles.h"
 #include "veltrane/PresetSaver.h"
 
 namespace veltrane::host {
@@ -43,13 +46,30 @@ EffectDescription ReadEffect(IEffectLibrary& library, int index) {
     return EffectDescription::Read(*effect);
 }
 
-// A name beside the target that no one else uses while this process lives.
-std::filesystem::path TemporaryBeside(const std::filesystem::path& target) {
-    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "." + std::string.
-    std::string name = ".";
-    name += target.filename().string();
-    name += ".veltrane-" + std::to_string(getpid()) + ".tmp";
-    return target.parent_path() / name;
+// Has the module's saver write the record to a temporary file beside `file`, which replaces
+// `file` only once the saver is done.
+void WriteThroughSaver(IEffectLibrary& library, int effectIndex, PresetRecord& record,
+                       const std::string& file) {
+    const TemporaryFile temporary = CreateTemporaryBeside(file);
+    close(temporary.fd); // the saver opens it by name
+    int answer = 1;
+    try {
+        CheckPathFits(temporary.path);
+        const ComRef<IPresetSaver> saver = CreateSaver(library);
+        const DialogAnswer dialog(temporary.path);
+        answer = saver->Save(nullptr, &library, effectIndex, &record);
+    } catch (...) {
+        DiscardTemporary(temporary.path);
+        throw;
+    }
+    std::error_code error;
+    if (answer != 0 || !std::filesystem::is_regular_file(temporary.path, error)) {
+        DiscardTemporary(temporary.path);
+        throw HostError("preset not saved: \"" + file + "\" could not be written");
+    }
+    if (const int renameError = CommitTemporary(temporary.path, file); renameError != 0) {
+        throw HostError("preset not saved: \"" + file + "\": " + std::strerror(renameError));
+    }
 }
 
 } // namespace
@@ -116,25 +136,15 @@ void SavePreset(IEffectLibrary& library, const PresetSaveOptions& options, std::
     }
     record.count = static_cast<int32_t>(effect.params.size());
 
-    const std::filesystem::path target(options.file);
-    const std::filesystem::path temporary = TemporaryBeside(target);
-    CheckPathFits(temporary.string());
-    const ComRef<IPresetSaver> saver = CreateSaver(library);
-    int answer = 1;
-    {
-        const DialogAnswer dialog(temporary.string());
-        answer = saver->Save(nullptr, &library, entry.index, &record);
-    }
-    std::error_code error;
-    if (answer != 0 || !std::filesystem::is_regular_file(temporary, error)) {
-        std::filesystem::remove(temporary, error);
-        throw HostError("preset not saved: \"" + options.file + "\" could not be written");
-    }
-    std::filesystem::rename(temporary, target, error);
-    if (error) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        throw HostError("preset not saved: \"" + options.file + "\": " + error.message());
+    // The folder is made as render makes its output folders; a failure removes what it made.
+    OutputFiles folders;
+    try {
+        folders.MakeParentDirectory(options.file);
+        RemoveStaleTemporariesOf(options.file);
+        WriteThroughSaver(library, entry.index, record, options.file);
+    } catch (...) {
+        folders.RemoveEmptyFolders();
+        throw;
     }
     out << "saved " << effect.name << " preset \"" << record.name << "\" to " << options.file
         << "\n";
@@ -162,9 +172,16 @@ std::vector<ParamValue> LoadPresetFile(IEffectLibrary& library, int effectIndex,
     if (answer != 0 || record.count < static_cast<int32_t>(effect.params.size())) {
         throw HostError("preset file \"" + file + "\" could not be loaded");
     }
+    // The file format reads numbers as atoi and atof do, so a value no setting could give
+    // (nan, 5 for 0..1, choice 7 of four) arrives as read: refused here as --set refuses it.
     std::vector<ParamValue> values;
     for (const ParamDesc& param : effect.params) {
         values.push_back(record.entries[param.index].value);
+        try {
+            CheckParamValue(param, values.back());
+        } catch (const HostError& error) {
+            throw HostError("preset file \"" + file + "\": " + error.what());
+        }
     }
     return values;
 }

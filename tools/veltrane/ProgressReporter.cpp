@@ -51,6 +51,16 @@ void ProgressReporter::FrameDone() {
 
 void ProgressReporter::Finish() {
     std::lock_guard lock(mutex_);
+    EndLine();
+}
+
+void ProgressReporter::Say(const std::string& line) {
+    std::lock_guard lock(mutex_);
+    EndLine();
+    out_ << line << "\n" << std::flush;
+}
+
+void ProgressReporter::EndLine() {
     if (lineOpen_) {
         out_ << "\n" << std::flush;
         lineOpen_ = false;

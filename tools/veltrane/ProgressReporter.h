@@ -23,8 +23,12 @@ public:
     void FrameDone();
     // Ends a redrawn terminal line so that whatever follows starts on a line of its own.
     void Finish();
+    // Writes `line` on a line of its own, between progress reports. Safe from any thread.
+    void Say(const std::string& line);
 
 private:
+    void EndLine(); // with mutex_ held
+
     std::ostream& out_;
     std::string label_;
     int total_;

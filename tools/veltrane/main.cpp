@@ -2,6 +2,9 @@
 // lists and describes its effects and renders transitions to PNG frames.
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <new>
 #include <string>
@@ -94,6 +97,55 @@ void AddPresetSaveOptions(CLI::App& save, veltrane::host::PresetSaveOptions& opt
         ->allow_extra_args(false);
 }
 
+// CLI11 answers a word that names no subcommand with "A subcommand is required": say which
+// word it was and what the subcommands are. Empty where a subcommand is not what is missing.
+std::string SubcommandMistake(const CLI::App& app) {
+    const CLI::App* level = &app;
+    for (bool deeper = true; deeper;) {
+        deeper = false;
+        for (const CLI::App* sub : level->get_subcommands({})) {
+            if (sub->parsed()) {
+                level = sub;
+                deeper = true;
+                break;
+            }
+        }
+    }
+    std::string names;
+    for (const CLI::App* sub : level->get_subcommands({})) {
+        names += (names.empty() ? "" : ", ") + sub->get_name();
+    }
+    if (names.empty()) {
+        return "";
+    }
+    const bool top = level == &app;
+    const std::string help = top ? "veltrane --help" : "veltrane " + level->get_name() + " --help";
+    const std::string owner = top ? "" : " of " + level->get_name();
+    // Words the parser could not place end up with the main command, which takes the rest.
+    for (const std::string& word : app.remaining(true)) {
+        if (!word.empty() && word[0] != '-') {
+            return "unknown subcommand \"" + word + "\"" + owner + "; the subcommands are " +
+                   names + " (see " + help + ")";
+        }
+    }
+    return "a subcommand" + owner + " is required: " + names + " (see " + help + ")";
+}
+
+// Output that could not be written (a full disk, a closed pipe) is a failure to report, not
+// a success: the streams would otherwise drop it silently at exit.
+void FlushStandardOutput() {
+    errno = 0;
+    std::cout.flush(); // the buffered text is written now, and the system's reason kept
+    int error = errno;
+    if (std::fflush(stdout) != 0) {
+        error = errno;
+    }
+    if (std::ferror(stdout) != 0 || !std::cout) {
+        throw HostError(std::string("cannot write to standard output") +
+                        (error != 0 ? std::string(": ") + std::strerror(error) : std::string()));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -112,6 +164,11 @@ int main(int argc, char** argv) {
     std::string describeKey;
     describe->add_option("EFFECT", describeKey, "Effect by display name or index")->required();
     CLI::App* render = app.add_subcommand("render", "Render a transition to PNG frames");
+    render->footer(
+        "Ctrl-C (or SIGTERM, SIGHUP, a closed pipe) stops once the frames being drawn are "
+        "written, at most one frame's time later; the finished frames stay. A second Ctrl-C "
+        "stops at once. A later run writing the same files removes the temporary files a "
+        "killed run left.");
     RenderOptions options;
     AddRenderOptions(*render, options);
     CLI::App* preset = app.add_subcommand("preset", "Save an effect's parameter set to a file");
@@ -141,6 +198,13 @@ int main(int argc, char** argv) {
         return app.exit(help);
     } catch (const CLI::CallForVersion& version) {
         return app.exit(version);
+    } catch (const CLI::RequiredError& error) {
+        const std::string mistake = SubcommandMistake(app);
+        if (!mistake.empty() && std::string(error.what()).find("subcommand") != std::string::npos) {
+            return Complain(mistake, 2);
+        }
+        const char* help = render->parsed() ? "veltrane render --help" : "veltrane --help";
+        return Complain(std::string(error.what()) + " (see " + help + ")", 2);
     } catch (const CLI::ParseError& error) {
         // A mistake in a render command is best answered by the render command's help.
         const char* help = render->parsed() ? "veltrane render --help" : "veltrane --help";
@@ -161,6 +225,7 @@ int main(int argc, char** argv) {
         } else if (about->parsed()) {
             veltrane::host::ShowAboutBox(module.library(), aboutOptions, std::cout);
         }
+        FlushStandardOutput();
     } catch (const HostError& error) {
         if (veltrane::host::InterruptRequested()) {
             // As a shell reports a process ended by the signal: 130 Ctrl-C, 143 SIGTERM.
