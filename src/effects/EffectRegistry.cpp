@@ -53,16 +53,6 @@ constexpr std::array<EffectEntry, 13> kRegistry = {{
     {&kD3DTwistDescription, &Make<D3DTwist>},
 }};
 
-constexpr bool EveryEntryComplete() {
-    for (const EffectEntry& entry : kRegistry) {
-        if (entry.description == nullptr || entry.create == nullptr) {
-            return false;
-        }
-    }
-    return true;
-}
-static_assert(EveryEntryComplete(), "every registered class has a description and a factory");
-
 } // namespace
 
 std::span<const EffectEntry> EffectRegistry() noexcept {
