@@ -119,5 +119,11 @@ add_test(NAME help COMMAND windows_tests --gtest_brief=1 --gtest_filter=HelpTest
 # The About box is pictured from the screen: no other window may come up meanwhile.
 set_tests_properties(about_box help PROPERTIES RESOURCE_LOCK display)
 
+# The compiled help file read as the viewer reads it (tests/windows/HelpFileTest.cpp).
+target_sources(windows_tests PRIVATE tests/windows/CompiledHelp.cpp
+                                     tests/windows/HelpFileTest.cpp)
+target_link_libraries(windows_tests PRIVATE ole32)
+add_test(NAME help_file COMMAND windows_tests --gtest_brief=1 --gtest_filter=HelpFileTest.*)
+
 # --- the smoke host ---------------------------------------------------------------------
 include(${CMAKE_CURRENT_LIST_DIR}/SmokeHost.cmake)

@@ -31,9 +31,5 @@ if [[ ! -f "$linux/build.ninja" ]]; then
     cmake -S . -B "$linux" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTRANE_WERROR=ON >/dev/null
 fi
 cmake --build "$linux" -j "$jobs" --target help_pages
-pages="$dir/help-pages"
-rm -rf "$pages"
-cp -r "$linux/D3DVeltranePremiere.chm" "$pages"
-(cd "$pages" && chmcmd D3DVeltranePremiere.hhp >/dev/null)
-mv "$pages/D3DVeltranePremiere.chm" "$dir/D3DVeltranePremiere.chm"
+bash scripts/compile-help.sh "$linux/D3DVeltranePremiere.chm" "$dir/D3DVeltranePremiere.chm"
 echo "built $dir/D3DVeltranePremiere.dll, resources.dll and D3DVeltranePremiere.chm" >&2
