@@ -45,6 +45,16 @@ add_library(D3DVeltranePremiere MODULE src/plugin/ModuleExport.cpp src/plugin/ex
 set_target_properties(D3DVeltranePremiere PROPERTIES PREFIX "" SUFFIX ".dll")
 target_link_libraries(D3DVeltranePremiere PRIVATE veltrane_core)
 target_link_options(D3DVeltranePremiere PRIVATE -Wl,--no-undefined)
+# The DLL ships stripped: the statically linked runtime brings DWARF sections and a symbol
+# table, which would more than double the image. They are kept beside it in
+# D3DVeltranePremiere.dll.debug, which the DLL names (.gnu_debuglink) for debuggers.
+add_custom_command(TARGET D3DVeltranePremiere POST_BUILD
+    COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:D3DVeltranePremiere>
+            $<TARGET_FILE:D3DVeltranePremiere>.debug
+    COMMAND ${CMAKE_OBJCOPY} --strip-all
+            --add-gnu-debuglink=$<TARGET_FILE:D3DVeltranePremiere>.debug
+            $<TARGET_FILE:D3DVeltranePremiere>
+    VERBATIM)
 
 # --- tests ------------------------------------------------------------------------------
 # GoogleTest built from the sources Debian's googletest package installs.

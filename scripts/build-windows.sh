@@ -25,6 +25,12 @@ if [[ "$exports" != "GetEffectsLibrary" ]]; then
     exit 1
 fi
 
+# It ships stripped: its debug information lies in D3DVeltranePremiere.dll.debug.
+if x86_64-w64-mingw32-objdump -h "$dir/D3DVeltranePremiere.dll" | grep -q ' \.debug_'; then
+    echo "the DLL carries debug sections" >&2
+    exit 1
+fi
+
 # The compiled help file: the Linux build's pages (the folder it opens as its help file),
 # compiled by chmcmd with their project file, which maps the About topic to context 300.
 if [[ ! -f "$linux/build.ninja" ]]; then
