@@ -135,5 +135,12 @@ target_sources(windows_tests PRIVATE tests/windows/CompiledHelp.cpp
 target_link_libraries(windows_tests PRIVATE ole32)
 add_test(NAME help_file COMMAND windows_tests --gtest_brief=1 --gtest_filter=HelpFileTest.*)
 
+# The services object on the real API: the module's folder, long and non-ANSI folder
+# names, help topics, the registry preference (tests/windows/ServicesTest.cpp). It opens
+# help and About windows, so it takes the display like the About box tests.
+target_sources(windows_tests PRIVATE tests/windows/HostSide.cpp tests/windows/ServicesTest.cpp)
+add_test(NAME services COMMAND windows_tests --gtest_brief=1 --gtest_filter=ServicesOnWindows.*)
+set_tests_properties(services PROPERTIES RESOURCE_LOCK display)
+
 # --- the smoke host ---------------------------------------------------------------------
 include(${CMAKE_CURRENT_LIST_DIR}/SmokeHost.cmake)
