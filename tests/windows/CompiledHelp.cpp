@@ -1,8 +1,11 @@
 #include "CompiledHelp.h"
 
+#include "HostSide.h"
+
 #define WIN32_LEAN_AND_MEAN
-#include <objbase.h>
 #include <windows.h>
+// windows.h first: the COM header needs its types.
+#include <objbase.h>
 
 #include <algorithm>
 #include <cstring>
@@ -32,23 +35,6 @@ constexpr CLSID kStorageClass = {
 constexpr IID kStorageInterface = {
     0x88cc31de, 0x27ab, 0x11d0, {0x9d, 0xf9, 0x00, 0xa0, 0xc9, 0x22, 0xe6, 0xec}};
 
-std::wstring Wide(const std::string& text) {
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
-    std::wstring wide(size_t(length > 0 ? length : 1), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, wide.data(), length);
-    wide.resize(wide.size() - 1);
-    return wide;
-}
-
-std::string Utf8(const std::wstring& wide) {
-    const int length =
-        WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string text(size_t(length > 0 ? length : 1), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, text.data(), length, nullptr, nullptr);
-    text.resize(text.size() - 1);
-    return text;
-}
-
 uint32_t Word(const std::string& bytes, size_t at) {
     uint32_t value = 0;
     std::memcpy(&value, bytes.data() + at, sizeof value);
@@ -65,7 +51,7 @@ CompiledHelp::CompiledHelp(const std::string& file) {
         return;
     }
     IStorage* storage = nullptr;
-    if (SUCCEEDED(factory->StgOpenStorage(Wide(file).c_str(), nullptr,
+    if (SUCCEEDED(factory->StgOpenStorage(Utf16(file).c_str(), nullptr,
                                           STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0,
                                           &storage))) {
         storage_ = storage;
@@ -83,7 +69,7 @@ CompiledHelp::~CompiledHelp() {
 std::optional<std::string> CompiledHelp::Read(const std::string& name) const {
     IStream* stream = nullptr;
     if (storage_ == nullptr || FAILED(static_cast<IStorage*>(storage_)->OpenStream(
-                                   Wide(name).c_str(), nullptr, STGM_READ, 0, &stream))) {
+                                   Utf16(name).c_str(), nullptr, STGM_READ, 0, &stream))) {
         return std::nullopt;
     }
     std::string bytes;
@@ -112,15 +98,6 @@ std::string CompiledHelp::TopicPage(uint32_t topic) const {
         }
     }
     return "";
-}
-
-std::string ModuleFolder(void* module) {
-    std::wstring name(32768, L'\0');
-    const DWORD length =
-        GetModuleFileNameW(static_cast<HMODULE>(module), name.data(), DWORD(name.size()));
-    name.resize(length);
-    const size_t separator = name.find_last_of(L"\\/");
-    return separator == std::wstring::npos ? "" : Utf8(name.substr(0, separator + 1));
 }
 
 } // namespace veltrane::test

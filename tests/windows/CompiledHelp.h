@@ -29,7 +29,4 @@ private:
     void* storage_ = nullptr; // IStorage*
 };
 
-// The folder of a loaded module, ending with its separator, in UTF-8.
-std::string ModuleFolder(void* module);
-
 } // namespace veltrane::test

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CompiledHelp.h"
+#include "HostSide.h"
 #include "support/ModuleFile.h"
 #include "veltrane/Veltrane.h"
 

@@ -6,9 +6,8 @@
 #include <string>
 
 namespace veltrane::test {
-namespace {
 
-std::wstring Wide(const std::string& text) {
+std::wstring Utf16(const std::string& text) {
     const int length = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
     std::wstring wide(size_t(length > 0 ? length : 1), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, wide.data(), length);
@@ -25,10 +24,17 @@ std::string Utf8(const std::wstring& wide) {
     return text;
 }
 
-} // namespace
+std::string ModuleFolder(void* module) {
+    std::wstring name(32768, L'\0');
+    const DWORD length =
+        GetModuleFileNameW(static_cast<HMODULE>(module), name.data(), DWORD(name.size()));
+    name.resize(length);
+    const size_t separator = name.find_last_of(L"\\/");
+    return separator == std::wstring::npos ? "" : Utf8(name.substr(0, separator + 1));
+}
 
 void* OpenModuleWide(const std::string& path) {
-    return LoadLibraryW(Wide(path).c_str());
+    return LoadLibraryW(Utf16(path).c_str());
 }
 
 std::string NewScratchFolder() {
@@ -63,7 +69,7 @@ void* WaitForDialog(const char* caption, int milliseconds) {
 }
 
 bool AnsiCodePageHolds(const std::string& text) {
-    const std::wstring wide = Wide(text);
+    const std::wstring wide = Utf16(text);
     const int bytes =
         WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
     std::string ansi(size_t(bytes > 0 ? bytes : 1), '\0');

@@ -7,6 +7,11 @@
 
 namespace veltrane::test {
 
+std::wstring Utf16(const std::string& utf8);
+std::string Utf8(const std::wstring& utf16);
+
+// The folder of a loaded module (null: the program), ending with its separator, in UTF-8.
+std::string ModuleFolder(void* module);
 // LoadLibraryW on a full name in UTF-8; null when it did not load.
 void* OpenModuleWide(const std::string& path);
 // A new empty folder for this process's scratch files, in UTF-8, ending with '\'.

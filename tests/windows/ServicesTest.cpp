@@ -6,16 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <thread>
 
-#include "CompiledHelp.h"
 #include "DialogDriver.h"
 #include "HostSide.h"
 #include "services/PluginServices.h"
 #include "services/RegistryStrings.h"
 #include "support/ModuleFile.h"
+#include "support/ServicesCases.h"
 #include "veltrane/Veltrane.h"
 
 namespace veltrane {
@@ -28,15 +27,7 @@ constexpr const char* kKeyPath = "Software\\Quorvel\\Common";
 constexpr const char* kHelpFile = "D3DVeltranePremiere.chm";
 
 void StoreValue(HKEY hive, const std::string& bytes) {
-    HKEY key = nullptr;
-    ASSERT_EQ(
-        RegCreateKeyExA(hive, kKeyPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-        ERROR_SUCCESS);
-    ASSERT_EQ(RegSetValueExA(key, kKnobsDragVerticalValue, 0, REG_SZ,
-                             reinterpret_cast<const BYTE*>(bytes.data()),
-                             static_cast<DWORD>(bytes.size())),
-              ERROR_SUCCESS);
-    RegCloseKey(key);
+    ASSERT_TRUE(test::StoreKnobsValue(hive, bytes));
 }
 
 void* LoadTheModule() {
@@ -71,34 +62,11 @@ TEST(ServicesOnWindows, InitializeFindsTheModuleFolderAndItsResources) {
 TEST(ServicesOnWindows, ASecondInitializeChangesNothing) {
     test::ScratchRegistry registry;
     ASSERT_TRUE(registry.Ready());
-    PluginServices services;
-    ASSERT_TRUE(services.Initialize(nullptr, "first.chm", "First", 2.5f));
-    StoreValue(HKEY_CURRENT_USER, std::string("yes", 4));
-    EXPECT_FALSE(services.Initialize(nullptr, "second.chm", "Second", 3.0f));
-    EXPECT_STREQ(services.helpFile, "first.chm");
-    EXPECT_STREQ(services.productTitle, "First");
-    EXPECT_EQ(services.version, 2.5f);
-    EXPECT_FALSE(services.GetKnobsDragVertical()); // not read again
+    test::CheckASecondInitializeChangesNothing();
 }
 
 TEST(ServicesOnWindows, KnobPreferenceFromTheRegistry) {
-    struct Case {
-        const char* what;
-        std::optional<std::string> user;
-        std::optional<std::string> machine;
-        bool expected;
-    };
-    const std::string tooLong(2000, 'y'); // more than the 1,024-byte read takes
-    const Case cases[] = {
-        {"yes", std::string("yes", 4), std::nullopt, true},
-        {"no", std::string("no", 3), std::nullopt, false},
-        {"capital Yes", std::string("Yes", 4), std::nullopt, false},
-        {"missing everywhere", std::nullopt, std::nullopt, false},
-        {"machine when user missing", std::nullopt, std::string("yes", 4), true},
-        {"user wins over machine", std::string("no", 3), std::string("yes", 4), false},
-        {"user too long, machine yes", tooLong, std::string("yes", 4), true},
-    };
-    for (const Case& c : cases) {
+    for (const auto& c : test::KnobPreferenceCases()) {
         test::ScratchRegistry registry;
         ASSERT_TRUE(registry.Ready());
         if (c.user) {
