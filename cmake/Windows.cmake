@@ -140,9 +140,9 @@ add_test(NAME help_file COMMAND windows_tests --gtest_brief=1 --gtest_filter=Hel
 # help and About windows, so it takes the display like the About box tests.
 target_sources(windows_tests PRIVATE tests/windows/HostSide.cpp tests/windows/ServicesTest.cpp)
 add_test(NAME services COMMAND windows_tests --gtest_brief=1 --gtest_filter=ServicesOnWindows.*)
-# The non-ANSI folder case needs an ANSI code page without Chinese: Wine takes 1252 from
-# an English locale.
-set_tests_properties(services PROPERTIES RESOURCE_LOCK display ENVIRONMENT LC_ALL=en_US.UTF-8)
+# The non-ANSI folder case needs an ANSI code page without Chinese and Unix file names that
+# hold it: in the C.UTF-8 locale (always there) Wine takes code page 1252 and UTF-8 names.
+set_tests_properties(services PROPERTIES RESOURCE_LOCK display ENVIRONMENT LC_ALL=C.UTF-8)
 
 # --- the smoke host ---------------------------------------------------------------------
 include(${CMAKE_CURRENT_LIST_DIR}/SmokeHost.cmake)

@@ -44,7 +44,7 @@ uint32_t Word(const std::string& bytes, size_t at) {
 } // namespace
 
 CompiledHelp::CompiledHelp(const std::string& file) {
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    comStarted_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     IITStorage* factory = nullptr;
     if (FAILED(CoCreateInstance(kStorageClass, nullptr, CLSCTX_INPROC_SERVER, kStorageInterface,
                                 reinterpret_cast<void**>(&factory)))) {
@@ -63,7 +63,9 @@ CompiledHelp::~CompiledHelp() {
     if (storage_ != nullptr) {
         static_cast<IStorage*>(storage_)->Release();
     }
-    CoUninitialize();
+    if (comStarted_) {
+        CoUninitialize();
+    }
 }
 
 std::optional<std::string> CompiledHelp::Read(const std::string& name) const {

@@ -27,6 +27,7 @@ public:
 
 private:
     void* storage_ = nullptr; // IStorage*
+    bool comStarted_ = false;
 };
 
 } // namespace veltrane::test

@@ -25,10 +25,11 @@ void* ModuleContaining(const void* address) {
 namespace {
 
 // The module's full name as the loader knows it, in UTF-16; empty when the call failed.
-// Names may pass MAX_PATH (long-path folders), so the buffer grows until the name fits.
+// Names may pass MAX_PATH (long-path folders), so the buffer grows until the name fits,
+// up to past the longest path Windows knows (32,767 characters).
 std::wstring WideModuleName(HMODULE module) {
     std::wstring name(MAX_PATH, L'\0');
-    while (name.size() <= 32768) {
+    while (name.size() <= 65536) {
         const DWORD length = GetModuleFileNameW(module, name.data(), DWORD(name.size()));
         if (length == 0) {
             return {};
