@@ -45,6 +45,16 @@ add_library(D3DVeltranePremiere MODULE src/plugin/ModuleExport.cpp src/plugin/ex
 set_target_properties(D3DVeltranePremiere PROPERTIES PREFIX "" SUFFIX ".dll")
 target_link_libraries(D3DVeltranePremiere PRIVATE veltrane_core)
 target_link_options(D3DVeltranePremiere PRIVATE -Wl,--no-undefined)
+# The DLL ships stripped: the statically linked runtime brings DWARF sections and a symbol
+# table, which would more than double the image. They are kept beside it in
+# D3DVeltranePremiere.dll.debug, which the DLL names (.gnu_debuglink) for debuggers.
+add_custom_command(TARGET D3DVeltranePremiere POST_BUILD
+    COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:D3DVeltranePremiere>
+            $<TARGET_FILE:D3DVeltranePremiere>.debug
+    COMMAND ${CMAKE_OBJCOPY} --strip-all
+            --add-gnu-debuglink=$<TARGET_FILE:D3DVeltranePremiere>.debug
+            $<TARGET_FILE:D3DVeltranePremiere>
+    VERBATIM)
 
 # --- tests ------------------------------------------------------------------------------
 # GoogleTest built from the sources Debian's googletest package installs.
@@ -128,6 +138,21 @@ add_test(NAME module_unload COMMAND windows_tests --gtest_brief=1
 add_test(NAME message_box_owner COMMAND windows_tests --gtest_brief=1
          --gtest_filter=MessageBoxTest.*)
 set_tests_properties(module_unload message_box_owner PROPERTIES RESOURCE_LOCK display)
+
+# The compiled help file read as the viewer reads it (tests/windows/HelpFileTest.cpp).
+target_sources(windows_tests PRIVATE tests/windows/CompiledHelp.cpp
+                                     tests/windows/HelpFileTest.cpp)
+target_link_libraries(windows_tests PRIVATE ole32)
+add_test(NAME help_file COMMAND windows_tests --gtest_brief=1 --gtest_filter=HelpFileTest.*)
+
+# The services object on the real API: the module's folder, long and non-ANSI folder
+# names, help topics, the registry preference (tests/windows/ServicesTest.cpp). It opens
+# help and About windows, so it takes the display like the About box tests.
+target_sources(windows_tests PRIVATE tests/windows/ServicesTest.cpp)
+add_test(NAME services COMMAND windows_tests --gtest_brief=1 --gtest_filter=ServicesOnWindows.*)
+# The non-ANSI folder case needs an ANSI code page without Chinese and Unix file names that
+# hold it: in the C.UTF-8 locale (always there) Wine takes code page 1252 and UTF-8 names.
+set_tests_properties(services PROPERTIES RESOURCE_LOCK display ENVIRONMENT LC_ALL=C.UTF-8)
 
 # --- the smoke host ---------------------------------------------------------------------
 include(${CMAKE_CURRENT_LIST_DIR}/SmokeHost.cmake)

@@ -25,15 +25,17 @@ if [[ "$exports" != "GetEffectsLibrary" ]]; then
     exit 1
 fi
 
+# It ships stripped: its debug information lies in D3DVeltranePremiere.dll.debug.
+if x86_64-w64-mingw32-objdump -h "$dir/D3DVeltranePremiere.dll" | grep -q ' \.debug_'; then
+    echo "the DLL carries debug sections" >&2
+    exit 1
+fi
+
 # The compiled help file: the Linux build's pages (the folder it opens as its help file),
 # compiled by chmcmd with their project file, which maps the About topic to context 300.
 if [[ ! -f "$linux/build.ninja" ]]; then
     cmake -S . -B "$linux" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTRANE_WERROR=ON >/dev/null
 fi
 cmake --build "$linux" -j "$jobs" --target help_pages
-pages="$dir/help-pages"
-rm -rf "$pages"
-cp -r "$linux/D3DVeltranePremiere.chm" "$pages"
-(cd "$pages" && chmcmd D3DVeltranePremiere.hhp >/dev/null)
-mv "$pages/D3DVeltranePremiere.chm" "$dir/D3DVeltranePremiere.chm"
+bash scripts/compile-help.sh "$linux/D3DVeltranePremiere.chm" "$dir/D3DVeltranePremiere.chm"
 echo "built $dir/D3DVeltranePremiere.dll, resources.dll and D3DVeltranePremiere.chm" >&2

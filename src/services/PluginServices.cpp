@@ -60,9 +60,11 @@ bool PluginServices::Initialize(HINSTANCE module, const char* helpFileName, cons
 
     // A file name longer than the field would be cut inside some folder's name, and its
     // "directory" would be another folder: such a module's folder stays unknown, and
-    // nothing is looked for beside it.
+    // nothing is looked for beside it. So it does when the call fails (0), which leaves
+    // the buffer unwritten.
     char fileName[kPathSize + 1];
-    if (GetModuleFileNameA(module, fileName, sizeof fileName) < kPathSize) {
+    const DWORD length = GetModuleFileNameA(module, fileName, sizeof fileName);
+    if (length != 0 && length < kPathSize) {
         CopyText(moduleDirectory, sizeof moduleDirectory, fileName);
         CutToDirectory(moduleDirectory);
     }

@@ -17,6 +17,7 @@
 #include "services/RegistryStrings.h"
 #include "support/RegistryFolders.h"
 #include "support/ScriptedUserInterface.h"
+#include "support/ServicesCases.h"
 
 namespace {
 
@@ -29,15 +30,7 @@ namespace fs = std::filesystem;
 constexpr const char* kKeyPath = "Software\\Quorvel\\Common";
 
 void StoreValue(HKEY hive, const std::string& bytes, DWORD type = REG_SZ) {
-    HKEY key = nullptr;
-    ASSERT_EQ(
-        RegCreateKeyExA(hive, kKeyPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-        ERROR_SUCCESS);
-    ASSERT_EQ(RegSetValueExA(key, "Knobs Drag Vertical", 0, type,
-                             reinterpret_cast<const BYTE*>(bytes.data()),
-                             static_cast<DWORD>(bytes.size())),
-              ERROR_SUCCESS);
-    RegCloseKey(key);
+    ASSERT_TRUE(veltrane::test::StoreKnobsValue(hive, bytes, type));
 }
 
 std::string CurrentDirectory() {
@@ -94,14 +87,7 @@ TEST(PluginServicesTest, InitializeFindsTheModuleAndItsResources) {
 
 TEST(PluginServicesTest, ASecondInitializeChangesNothing) {
     RegistryFolders registry;
-    PluginServices services;
-    ASSERT_TRUE(services.Initialize(nullptr, "first.chm", "First", 2.5f));
-    StoreValue(HKEY_CURRENT_USER, std::string("yes", 4));
-    EXPECT_FALSE(services.Initialize(nullptr, "second.chm", "Second", 3.0f));
-    EXPECT_STREQ(services.helpFile, "first.chm");
-    EXPECT_STREQ(services.productTitle, "First");
-    EXPECT_EQ(services.version, 2.5f);
-    EXPECT_FALSE(services.GetKnobsDragVertical()); // not read again
+    veltrane::test::CheckASecondInitializeChangesNothing();
 }
 
 TEST(PluginServicesTest, WithoutTheResourceModuleInitializeStillSucceeds) {
@@ -155,26 +141,7 @@ TEST(PluginServicesTest, UnloadGivesBackWhatInitializeTook) {
 }
 
 TEST(PluginServicesTest, KnobPreferenceFromTheRegistry) {
-    struct Case {
-        const char* what;
-        std::optional<std::string> user;
-        std::optional<std::string> machine;
-        bool expected;
-    };
-    const std::string tooLong(2000, 'y'); // more than the 1,024-byte read takes
-    const Case cases[] = {
-        {"yes", std::string("yes", 4), std::nullopt, true},
-        {"no", std::string("no", 3), std::nullopt, false},
-        {"capital Yes", std::string("Yes", 4), std::nullopt, false},
-        {"y without NUL", std::string("y"), std::nullopt, true},
-        {"missing everywhere", std::nullopt, std::nullopt, false},
-        {"machine when user missing", std::nullopt, std::string("yes", 4), true},
-        {"user wins over machine", std::string("no", 3), std::string("yes", 4), false},
-        {"empty user value wins", std::string(), std::string("yes", 4), false},
-        {"user too long for the read", tooLong, std::string("no", 3), false},
-        {"user too long, machine yes", tooLong, std::string("yes", 4), true},
-    };
-    for (const Case& c : cases) {
+    for (const auto& c : veltrane::test::KnobPreferenceCases()) {
         RegistryFolders registry;
         if (c.user) {
             StoreValue(HKEY_CURRENT_USER, *c.user);

@@ -3,6 +3,8 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <string>
+
 namespace veltrane::test {
 namespace {
 
@@ -70,6 +72,107 @@ void ReleaseRange(void* reservation) {
     if (reservation != nullptr) {
         VirtualFree(reservation, 0, MEM_RELEASE);
     }
+}
+
+std::wstring Utf16(const std::string& text) {
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
+    std::wstring wide(size_t(length > 0 ? length : 1), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, wide.data(), length);
+    wide.resize(wide.size() - 1);
+    return wide;
+}
+
+std::string Utf8(const std::wstring& wide) {
+    const int length =
+        WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string text(size_t(length > 0 ? length : 1), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, text.data(), length, nullptr, nullptr);
+    text.resize(text.size() - 1);
+    return text;
+}
+
+std::string ModuleFolder(void* module) {
+    std::wstring name(32768, L'\0');
+    const DWORD length =
+        GetModuleFileNameW(static_cast<HMODULE>(module), name.data(), DWORD(name.size()));
+    name.resize(length);
+    const size_t separator = name.find_last_of(L"\\/");
+    return separator == std::wstring::npos ? "" : Utf8(name.substr(0, separator + 1));
+}
+
+void* OpenModuleWide(const std::string& path) {
+    return LoadLibraryW(Utf16(path).c_str());
+}
+
+std::string NewScratchFolder() {
+    wchar_t temp[MAX_PATH];
+    const DWORD length = GetTempPathW(MAX_PATH, temp);
+    if (length == 0 || length >= MAX_PATH) {
+        return "";
+    }
+    // Process ids come round again under Wine, and a folder of an earlier run may be left.
+    const std::wstring stem =
+        std::wstring(temp, length) + L"veltrane-" + std::to_wstring(GetCurrentProcessId()) + L"-";
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        const std::wstring folder = stem + std::to_wstring(attempt) + L"\\";
+        if (CreateDirectoryW(folder.c_str(), nullptr)) {
+            return Utf8(folder);
+        }
+        if (GetLastError() != ERROR_ALREADY_EXISTS) {
+            return "";
+        }
+    }
+    return "";
+}
+
+void* WaitForDialog(const char* caption, int milliseconds) {
+    for (int waited = 0; waited <= milliseconds; waited += 50) {
+        if (HWND dialog = FindWindowA("#32770", caption)) {
+            return dialog;
+        }
+        Sleep(50);
+    }
+    return nullptr;
+}
+
+bool AnsiCodePageHolds(const std::string& text) {
+    const std::wstring wide = Utf16(text);
+    const int bytes =
+        WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string ansi(size_t(bytes > 0 ? bytes : 1), '\0');
+    WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, ansi.data(), bytes, nullptr, nullptr);
+    std::wstring back(wide.size() + 1, L'\0');
+    MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, back.data(), int(back.size()));
+    return back.c_str() == wide;
+}
+
+ScratchRegistry::ScratchRegistry()
+    : root_("Software\\VeltraneTests\\" + std::to_string(GetCurrentProcessId())) {
+    HKEY user = nullptr;
+    HKEY machine = nullptr;
+    const std::string userPath = root_ + "\\user";
+    const std::string machinePath = root_ + "\\machine";
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, userPath.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                        &user, nullptr) == ERROR_SUCCESS &&
+        RegCreateKeyExA(HKEY_CURRENT_USER, machinePath.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                        nullptr, &machine, nullptr) == ERROR_SUCCESS) {
+        // The machine's hive is overridden first: once the user's is, HKEY_CURRENT_USER
+        // names the scratch key itself.
+        ready_ = RegOverridePredefKey(HKEY_LOCAL_MACHINE, machine) == ERROR_SUCCESS &&
+                 RegOverridePredefKey(HKEY_CURRENT_USER, user) == ERROR_SUCCESS;
+    }
+    if (user != nullptr) {
+        RegCloseKey(user);
+    }
+    if (machine != nullptr) {
+        RegCloseKey(machine);
+    }
+}
+
+ScratchRegistry::~ScratchRegistry() {
+    RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
+    RegOverridePredefKey(HKEY_LOCAL_MACHINE, nullptr);
+    RegDeleteTreeA(HKEY_CURRENT_USER, root_.c_str());
 }
 
 } // namespace veltrane::test

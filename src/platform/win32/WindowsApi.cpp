@@ -6,6 +6,10 @@
 #include <commdlg.h>
 #include <shellapi.h>
 
+#include <cstring>
+#include <optional>
+#include <string>
+
 namespace veltrane::platform::win32 {
 
 void* ModuleContaining(const void* address) {
@@ -18,11 +22,89 @@ void* ModuleContaining(const void* address) {
     return module;
 }
 
+namespace {
+
+// The module's full name as the loader knows it, in UTF-16; empty when the call failed.
+// Names may pass MAX_PATH (long-path folders), so the buffer grows until the name fits,
+// up to past the longest path Windows knows (32,767 characters).
+std::wstring WideModuleName(HMODULE module) {
+    std::wstring name(MAX_PATH, L'\0');
+    while (name.size() <= 65536) {
+        const DWORD length = GetModuleFileNameW(module, name.data(), DWORD(name.size()));
+        if (length == 0) {
+            return {};
+        }
+        if (length < name.size()) {
+            name.resize(length);
+            return name;
+        }
+        name.resize(name.size() * 2);
+    }
+    return {};
+}
+
+// `wide` in the ANSI code page, or nothing when the code page cannot hold it: a name the
+// ANSI calls would turn into another file's name ('?' or a best-fit look-alike for every
+// character it lacks) is no name at all. The round trip back to UTF-16 tells.
+std::optional<std::string> ExactAnsi(const std::wstring& wide) {
+    if (wide.empty()) {
+        return std::string();
+    }
+    const int length = int(wide.size());
+    const int bytes =
+        WideCharToMultiByte(CP_ACP, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
+    std::string ansi(size_t(bytes), '\0');
+    if (bytes <= 0 || WideCharToMultiByte(CP_ACP, 0, wide.data(), length, ansi.data(), bytes,
+                                          nullptr, nullptr) != bytes) {
+        return std::nullopt;
+    }
+    std::wstring back(wide.size(), L'\0');
+    if (MultiByteToWideChar(CP_ACP, 0, ansi.data(), bytes, back.data(), length) != length ||
+        back != wide) {
+        return std::nullopt;
+    }
+    return ansi;
+}
+
+} // namespace
+
 uint32_t ModulePath(void* module, char* path, uint32_t size) {
-    if (module == nullptr || size == 0) {
+    if (size == 0) {
         return 0;
     }
-    return GetModuleFileNameA(static_cast<HMODULE>(module), path, size);
+    // The module may lie in a folder whose name the ANSI code page cannot hold (Chinese
+    // characters under code page 1252): GetModuleFileNameA would answer question marks.
+    // The name is taken in UTF-16 and given back as the ANSI calls can open it: as it is
+    // when the code page holds it, else as its short (8.3) name, which the file system
+    // makes of plain characters. Without a short name (volumes may switch them off) the
+    // module has no ANSI name, and the call fails rather than answer another file's name.
+    const std::wstring wide = WideModuleName(static_cast<HMODULE>(module));
+    if (wide.empty()) {
+        return 0;
+    }
+    std::optional<std::string> name = ExactAnsi(wide);
+    if (!name) {
+        std::wstring shortName(wide.size() + 1, L'\0');
+        const DWORD length =
+            GetShortPathNameW(wide.c_str(), shortName.data(), DWORD(shortName.size()));
+        if (length == 0 || length >= shortName.size()) {
+            return 0;
+        }
+        shortName.resize(length);
+        name = ExactAnsi(shortName);
+        if (!name) {
+            return 0;
+        }
+    }
+    // As GetModuleFileNameA: a name that does not fit is cut, terminated, and answered as
+    // `size`.
+    if (name->size() >= size) {
+        std::memcpy(path, name->data(), size - 1);
+        path[size - 1] = '\0';
+        return size;
+    }
+    std::memcpy(path, name->c_str(), name->size() + 1);
+    return uint32_t(name->size());
 }
 
 void* CurrentUserKey() {
@@ -119,7 +201,15 @@ void* ShowHelpTopic(void* owner, const char* file, uint32_t command, uintptr_t d
     // Looked up once; the viewer stays loaded for the life of the process, as the help
     // window it opens may outlive the call.
     static const HtmlHelpFunction function = []() -> HtmlHelpFunction {
-        HMODULE viewer = LoadLibraryA("hhctrl.ocx");
+        // From the system folder by its full name: a bare name would be looked for in the
+        // host's folder first, where anyone's hhctrl.ocx would be run.
+        wchar_t system[MAX_PATH];
+        const UINT length = GetSystemDirectoryW(system, MAX_PATH);
+        if (length == 0 || length >= MAX_PATH) {
+            return nullptr;
+        }
+        const std::wstring viewerPath = std::wstring(system, length) + L"\\hhctrl.ocx";
+        HMODULE viewer = LoadLibraryW(viewerPath.c_str());
         return viewer != nullptr ? reinterpret_cast<HtmlHelpFunction>(
                                        reinterpret_cast<void*>(GetProcAddress(viewer, "HtmlHelpA")))
                                  : nullptr;

@@ -12,8 +12,9 @@ namespace veltrane::platform::win32 {
 // --- modules -----------------------------------------------------------------------------
 // The module whose image holds `address`, without taking a reference; null when none.
 void* ModuleContaining(const void* address);
-// GetModuleFileNameA's answer: the path's length, `size` when it was cut short, 0 when
-// the call failed.
+// GetModuleFileNameA's answer (a null module names the program): the path's length,
+// `size` when it was cut short, 0 when the call failed. A name the ANSI code page cannot
+// hold is answered as its short name, or not at all.
 uint32_t ModulePath(void* module, char* path, uint32_t size);
 
 // --- registry ----------------------------------------------------------------------------
