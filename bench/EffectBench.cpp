@@ -1,6 +1,6 @@
 // One 1080p frame of each registered transition at a few progress values, with its
-// defaults and its heaviest preset, as a host renders it. Single-threaded; the frame memcpy to
-// compare with is Memcpy/1920x1080x4.
+// defaults and its heaviest preset, as a host renders it, and one glowing class at portrait
+// and 4K sizes. Single-threaded; the frame memcpy to compare with is Memcpy/1920x1080x4.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -180,6 +180,48 @@ BENCHMARK(BM_CheckerBoardLargest1080p)
     ->Arg(25)
     ->Arg(50)
     ->Arg(75)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// One glowing class at the frame sizes whose glow radius outgrows the single-precision
+// filter paths: 3D Flip with its defaults (fog 100, glowing strongest at mid-turn) at half
+// way, where the blur has height x 0.2 + 1 taps. Arguments: width, height; 1920 x 1080 is the
+// yardstick, 1080 x 1920 has the same pixels in portrait, 3840 x 2160 four times as many.
+void BM_GlowingFrameSizes(benchmark::State& state) {
+    static const veltrane::KernelSelector selectOnce;
+    veltrane::D3DVeltrane library;
+    IVideoEffect* effect = nullptr;
+    for (int index = 0; effect == nullptr; ++index) {
+        IVideoEffect* candidate = library.CreateEffect(index);
+        if (candidate == nullptr) {
+            state.SkipWithError("3D Flip not registered");
+            return;
+        }
+        if (std::strcmp(candidate->GetName(), "3D Flip") == 0) {
+            effect = candidate;
+        } else {
+            candidate->Release();
+        }
+    }
+    BenchHost host(effect, -1);
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    Frame from(width, height, 1);
+    Frame to(width, height, 2);
+    Frame destination(width, height, 3);
+    for (auto _ : state) {
+        RenderOnce(effect, &host, from, to, destination, 0.5);
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel("3D Flip defaults, half way");
+    effect->Release();
+}
+
+BENCHMARK(BM_GlowingFrameSizes)
+    ->Args({1920, 1080})
+    ->Args({1080, 1920})
+    ->Args({3840, 2160})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -1,6 +1,9 @@
 // Single-threaded imaging kernels on a 1920 x 1080 BGRA frame, once per kernel variant,
 // with a plain memcpy of the same frame in the same run as the yardstick. The glow's
-// blur is the pair of 217-tap tent filters that a 1080-line frame asks for.
+// blur is the pair of 217-tap tent filters that a 1080-line frame asks for; the pair the
+// glow runs (the replicating column filter, then the row filter) is also timed on a
+// portrait 1080 x 1920 frame (385 taps) and a 4K frame (433 taps), whose sums are too
+// large for the single-precision paths.
 #include <benchmark/benchmark.h>
 
 #include "imaging/ImageBuffer.h"
@@ -23,7 +26,6 @@ using namespace veltrane::ipp;
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
-constexpr int kGlowTaps = 217; // kernel length of a 1080-line glow
 constexpr int64_t kFrameBytes = int64_t(kWidth) * kHeight * 4;
 
 struct Variant {
@@ -84,62 +86,78 @@ void Copy(benchmark::State& state, int variant) {
     state.SetBytesProcessed(state.iterations() * kFrameBytes);
 }
 
+// A glowing frame: its size and the taps of its blur, the height x 0.2 + 1 of a glow at
+// full strength and fog.
+struct GlowSize {
+    int width;
+    int height;
+    int taps;
+};
+
+constexpr GlowSize kGlow1080{kWidth, kHeight, 217};
+constexpr GlowSize kGlowPortrait{1080, 1920, 385};
+constexpr GlowSize kGlow4K{3840, 2160, 433};
+
 // The glow's work images: F and G of (n + W) x (n + H), the image at (I, I), and the
 // blur result T; and a plain frame, which the replicating column filter reads in place
 // of F.
 struct GlowImages {
+    GlowSize size;
     std::vector<int> kernel;
     int sum = 0;
-    int anchor = kGlowTaps / 2;
-    ImageBuffer f = Frame(kGlowTaps + kWidth, kGlowTaps + kHeight, 4, 3);
-    ImageBuffer g = Frame(kGlowTaps + kWidth, kGlowTaps + kHeight, 4, 4);
-    ImageBuffer t = Frame(kWidth, kHeight, 4, 5);
-    ImageBuffer src = Frame(kWidth, kHeight, 4, 6);
+    int anchor = size.taps / 2;
+    ImageBuffer f = Frame(size.taps + size.width, size.taps + size.height, 4, 3);
+    ImageBuffer g = Frame(size.taps + size.width, size.taps + size.height, 4, 4);
+    ImageBuffer t = Frame(size.width, size.height, 4, 5);
+    ImageBuffer src = Frame(size.width, size.height, 4, 6);
 
-    GlowImages() : kernel(kGlowTaps) {
-        const int half = (kGlowTaps + 1) / 2;
-        for (int i = 0; i < kGlowTaps; ++i) {
-            kernel[size_t(i)] = i < half ? i + 1 : kernel[size_t(kGlowTaps - 1 - i)];
+    explicit GlowImages(GlowSize glow) : size(glow), kernel(size_t(glow.taps)) {
+        const int n = glow.taps;
+        const int half = (n + 1) / 2;
+        for (int i = 0; i < n; ++i) {
+            kernel[size_t(i)] = i < half ? i + 1 : kernel[size_t(n - 1 - i)];
             sum += kernel[size_t(i)];
         }
     }
     unsigned char* At(ImageBuffer& image, int x, int y) { return image.Row(y) + intptr_t(x) * 4; }
+    IppiSize Roi() const { return {size.width, size.height}; }
     int Column() {
         return ippiFilterColumn_8u_AC4R(At(f, anchor, anchor), f.rowBytes, At(g, anchor, anchor),
-                                        g.rowBytes, {kWidth, kHeight}, kernel.data(), kGlowTaps,
-                                        anchor, sum);
+                                        g.rowBytes, Roi(), kernel.data(), size.taps, anchor, sum);
     }
     // The column pass as the glow runs it: straight from the frame, rows 2 .. H - 3 (the
     // rectangle its margins repeat) clamped to, into G.
     int ColumnReplicate() {
-        return FilterColumnReplicate_8u_AC4R(src.Row(2), src.rowBytes, kHeight - 4,
-                                             At(g, anchor, 0), g.rowBytes, {kWidth, kHeight}, -2,
-                                             kernel.data(), kGlowTaps, anchor, sum);
+        return FilterColumnReplicate_8u_AC4R(src.Row(2), src.rowBytes, size.height - 4,
+                                             At(g, anchor, 0), g.rowBytes, Roi(), -2, kernel.data(),
+                                             size.taps, anchor, sum);
     }
     int Row() {
-        return ippiFilterRow_8u_AC4R(At(g, anchor, anchor), g.rowBytes, t.data, t.rowBytes,
-                                     {kWidth, kHeight}, kernel.data(), kGlowTaps, anchor, sum);
+        return ippiFilterRow_8u_AC4R(At(g, anchor, anchor), g.rowBytes, t.data, t.rowBytes, Roi(),
+                                     kernel.data(), size.taps, anchor, sum);
     }
 };
 
-template <int Which> // 0 column, 1 row, 2 both, 3 the column from the frame's rows
+// 0 column, 1 row, 2 both, 3 the column from the frame's rows, 4 that and the row: the
+// pair the glow runs.
+template <int Which, const GlowSize& Size = kGlow1080>
 void GlowFilter(benchmark::State& state, int variant) {
     if (!Bind(state, variant)) {
         return;
     }
-    GlowImages glow;
+    GlowImages glow(Size);
     for (auto _ : state) {
-        if (Which == 3) {
+        if (Which == 3 || Which == 4) {
             benchmark::DoNotOptimize(glow.ColumnReplicate());
         } else if (Which != 1) {
             benchmark::DoNotOptimize(glow.Column());
         }
-        if (Which == 1 || Which == 2) {
+        if (Which == 1 || Which == 2 || Which == 4) {
             benchmark::DoNotOptimize(glow.Row());
         }
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(state.iterations() * kFrameBytes);
+    state.SetBytesProcessed(state.iterations() * int64_t(Size.width) * Size.height * 4);
 }
 
 void Yuv422ToRgb(benchmark::State& state, int variant) {
@@ -221,6 +239,13 @@ int RegisterAll() {
         add("GlowFilterRow217/1920x1080", &GlowFilter<1>);
         add("GlowFilterPair217/1920x1080", &GlowFilter<2>);
         add("GlowFilterColumnReplicate217/1920x1080", &GlowFilter<3>);
+        add("GlowFilterReplicatePair217/1920x1080", &GlowFilter<4>);
+        add("GlowFilterColumnReplicate385/1080x1920", &GlowFilter<3, kGlowPortrait>);
+        add("GlowFilterRow385/1080x1920", &GlowFilter<1, kGlowPortrait>);
+        add("GlowFilterReplicatePair385/1080x1920", &GlowFilter<4, kGlowPortrait>);
+        add("GlowFilterColumnReplicate433/3840x2160", &GlowFilter<3, kGlow4K>);
+        add("GlowFilterRow433/3840x2160", &GlowFilter<1, kGlow4K>);
+        add("GlowFilterReplicatePair433/3840x2160", &GlowFilter<4, kGlow4K>);
         add("Yuv422ToRgb/1920x1080", &Yuv422ToRgb);
         add("RgbToYuv422/1920x1080", &RgbToYuv422);
         add("ResizeLinear/1920x1080to1280x720", &ResizeTo720);

@@ -240,9 +240,11 @@ INSTANTIATE_TEST_SUITE_P(Shapes, GlowBloom,
                                            BloomCase{2, 7, 5, 0.8f, 6},
                                            BloomCase{40, 3, 11, 0.3f, 7},
                                            BloomCase{64, 48, 20, 1.0f, 8},
-                                           BloomCase{21, 7, 1, 3.0f, 9},    // gain 883
-                                           BloomCase{33, 9, 2, 400.0f, 10}, // gain 10196
-                                           BloomCase{17, 6, 3, 1e12f, 11}), // gain held
+                                           BloomCase{21, 7, 1, 3.0f, 9},      // gain 883
+                                           BloomCase{33, 9, 2, 400.0f, 10},   // gain 10196
+                                           BloomCase{17, 6, 3, 1e12f, 11},    // gain held
+                                           BloomCase{9, 400, 384, 1.0f, 12},  // 1920 lines
+                                           BloomCase{70, 30, 432, 1.0f, 13}), // 2160 lines
                          [](const auto& info) {
                              const BloomCase& c = info.param;
                              // Appended piece by piece: GCC 12 misreports "lit" + string.

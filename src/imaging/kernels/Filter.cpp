@@ -89,13 +89,13 @@ void FilterColumnTentRows_generic(const SourceRows& rows, unsigned char* dst, in
             int32_t sum = 0;
             for (int j = 0; j < n; ++j) {
                 const int weight = std::min({j + 1, tent.a, tent.b, n - j});
-                sum += weight * rows.Row(j)[byte];
+                sum += weight * RowOf(rows, j)[byte];
             }
             t[i] = sum;
             int32_t delta = 0;
             if (roi.height > 1) {
                 for (int j = 0; j < tent.b; ++j) {
-                    delta += rows.Row(tent.a + j)[byte] - rows.Row(j)[byte];
+                    delta += RowOf(rows, tent.a + j)[byte] - RowOf(rows, j)[byte];
                 }
             }
             d[i] = delta;
@@ -115,10 +115,10 @@ void FilterColumnTentRows_generic(const SourceRows& rows, unsigned char* dst, in
                 continue;
             }
             // D(r + 1) from the rows r, r + a, r + b and r + n + 1 of window y.
-            const unsigned char* r0 = rows.Row(y) + offset;
-            const unsigned char* ra = rows.Row(y + tent.a) + offset;
-            const unsigned char* rb = rows.Row(y + tent.b) + offset;
-            const unsigned char* rn = rows.Row(y + n + 1) + offset;
+            const unsigned char* r0 = RowOf(rows, y) + offset;
+            const unsigned char* ra = RowOf(rows, y + tent.a) + offset;
+            const unsigned char* rb = RowOf(rows, y + tent.b) + offset;
+            const unsigned char* rn = RowOf(rows, y + n + 1) + offset;
             for (int i = 0; i < w * 3; ++i) {
                 const intptr_t byte = (i / 3) * 4 + i % 3;
                 d[i] += rn[byte] - ra[byte] - rb[byte] + r0[byte];
@@ -144,7 +144,7 @@ void FilterColumnDirectRows(const SourceRows& rows, unsigned char* dst, int dstS
                 const intptr_t byte = intptr_t(x) * 4 + c;
                 int32_t sum = 0;
                 for (int j = 0; j < n; ++j) {
-                    sum += kernel[n - 1 - j] * rows.Row(y + j)[byte];
+                    sum += kernel[n - 1 - j] * RowOf(rows, y + j)[byte];
                 }
                 out[byte] = RoundFiltered(sum, divisor);
             }
@@ -210,24 +210,34 @@ void FilterRowDirect_generic(const unsigned char* src, int srcStep, unsigned cha
     }
 }
 
+namespace {
+
+// The tent path whose running sums hold every sum of the kernel.
+template <typename Fn>
+Fn TentPathFor(const TentPaths<Fn>& paths, const int* kernel, int n, int divisor) {
+    return FilterSumBound(kernel, n, divisor) < paths.narrowLimit ? paths.narrow : paths.wide;
+}
+
+} // namespace
+
 int FilterByShape(const unsigned char* src, int srcStep, unsigned char* dst, int dstStep,
                   IppiSize roi, const int* kernel, int n, int anchor, int divisor,
-                  TentFilterFn tent, int64_t tentSumLimit, GeneralFilterFn general) {
+                  const TentPaths<TentFilterFn>& tent, GeneralFilterFn general) {
     const int status = CheckFilterArgs(src, srcStep, dst, dstStep, roi, kernel, n, anchor, divisor);
     if (status != ippStsNoErr) {
         return status;
     }
-    if (!IsTentKernel(kernel, n) || FilterSumBound(kernel, n, divisor) >= tentSumLimit) {
+    if (!IsTentKernel(kernel, n)) {
         return general(src, srcStep, dst, dstStep, roi, kernel, n, anchor, divisor);
     }
-    tent(src, srcStep, dst, dstStep, roi, n, anchor, divisor);
+    TentPathFor(tent, kernel, n, divisor)(src, srcStep, dst, dstStep, roi, n, anchor, divisor);
     return ippStsNoErr;
 }
 
 int FilterColumnReplicateByShape(const unsigned char* src, int srcStep, int srcRows,
                                  unsigned char* dst, int dstStep, IppiSize roi, int roiTop,
                                  const int* kernel, int n, int anchor, int divisor,
-                                 ColumnTentRowsFn tent, int64_t tentSumLimit) {
+                                 const TentPaths<ColumnTentRowsFn>& tent) {
     const int status = CheckFilterArgs(src, srcStep, dst, dstStep, roi, kernel, n, anchor, divisor);
     if (status != ippStsNoErr) {
         return status;
@@ -236,22 +246,27 @@ int FilterColumnReplicateByShape(const unsigned char* src, int srcStep, int srcR
         return ippStsSizeErr;
     }
     const SourceRows rows{src, srcStep, int64_t(roiTop) - anchor, int64_t(srcRows) - 1};
-    if (!IsTentKernel(kernel, n) || FilterSumBound(kernel, n, divisor) >= tentSumLimit) {
-        FilterColumnDirectRows(rows, dst, dstStep, roi, kernel, n, divisor);
+    if (IsTentKernel(kernel, n)) {
+        TentPathFor(tent, kernel, n, divisor)(rows, dst, dstStep, roi, n, divisor);
     } else {
-        tent(rows, dst, dstStep, roi, n, divisor);
+        FilterColumnDirectRows(rows, dst, dstStep, roi, kernel, n, divisor);
     }
     return ippStsNoErr;
 }
 
-// The generic tent path is exact for every sum the argument check lets through.
+// The generic tent paths are exact for every sum the argument check lets through.
 constexpr int64_t kAnySum = INT64_MAX;
+constexpr TentPaths<TentFilterFn> kColumnTent{FilterColumnTent_generic, kAnySum,
+                                              FilterColumnTent_generic};
+constexpr TentPaths<TentFilterFn> kRowTent{FilterRowTent_generic, kAnySum, FilterRowTent_generic};
+constexpr TentPaths<ColumnTentRowsFn> kColumnTentRows{FilterColumnTentRows_generic, kAnySum,
+                                                      FilterColumnTentRows_generic};
 
 int ippiFilterColumn_8u_AC4R_generic(const unsigned char* src, int srcStep, unsigned char* dst,
                                      int dstStep, IppiSize dstRoi, const int* kernel,
                                      int kernelSize, int yAnchor, int divisor) {
     return FilterByShape(src, srcStep, dst, dstStep, dstRoi, kernel, kernelSize, yAnchor, divisor,
-                         FilterColumnTent_generic, kAnySum,
+                         kColumnTent,
                          [](const unsigned char* s, int ss, unsigned char* d, int ds, IppiSize r,
                             const int* k, int n, int a, int div) {
                              FilterColumnDirect_generic(s, ss, d, ds, r, k, n, a, div);
@@ -263,7 +278,7 @@ int ippiFilterRow_8u_AC4R_generic(const unsigned char* src, int srcStep, unsigne
                                   int dstStep, IppiSize dstRoi, const int* kernel, int kernelSize,
                                   int xAnchor, int divisor) {
     return FilterByShape(src, srcStep, dst, dstStep, dstRoi, kernel, kernelSize, xAnchor, divisor,
-                         FilterRowTent_generic, kAnySum,
+                         kRowTent,
                          [](const unsigned char* s, int ss, unsigned char* d, int ds, IppiSize r,
                             const int* k, int n, int a, int div) {
                              FilterRowDirect_generic(s, ss, d, ds, r, k, n, a, div);
@@ -276,8 +291,7 @@ int FilterColumnReplicate_8u_AC4R_generic(const unsigned char* src, int srcStep,
                                           int roiTop, const int* kernel, int kernelSize,
                                           int yAnchor, int divisor) {
     return FilterColumnReplicateByShape(src, srcStep, srcRows, dst, dstStep, dstRoi, roiTop, kernel,
-                                        kernelSize, yAnchor, divisor, FilterColumnTentRows_generic,
-                                        kAnySum);
+                                        kernelSize, yAnchor, divisor, kColumnTentRows);
 }
 
 int FilterColumnReplicate_8u_AC4R(const unsigned char* src, int srcStep, int srcRows,

@@ -1,9 +1,12 @@
 // Shared by the row and column filters of every processor variant.
+//
+// The helpers defined here are `static inline` on purpose: each variant file compiles its
+// own copy with its own instruction set, so no copy built for AVX2 can be picked by the
+// linker for the generic code (as it may be at -O0, where nothing is inlined).
 #pragma once
 
 #include "imaging/kernels/IppTypes.h"
 
-#include <algorithm>
 #include <cstdint>
 
 namespace veltrane::ipp {
@@ -27,7 +30,7 @@ bool IsTentKernel(const int* kernel, int n);
 TentShape TentShapeOf(int n);
 
 // Rounds and saturates one filtered sum: 0 when s < 0, else min(255, (s + d / 2) / d).
-inline unsigned char RoundFiltered(int32_t s, int32_t divisor) {
+static inline unsigned char RoundFiltered(int32_t s, int32_t divisor) {
     if (s < 0) {
         return 0;
     }
@@ -38,23 +41,33 @@ inline unsigned char RoundFiltered(int32_t s, int32_t divisor) {
 // Largest (s + divisor / 2) any sum can reach: 255 * sum of |k| + divisor / 2.
 int64_t FilterSumBound(const int* kernel, int n, int divisor);
 
-// The SIMD tent paths divide with a float reciprocal, exact only while every s + d/2 stays
-// below 2^22 (the argument is at the top of Filter_sse2.cpp).
+// The SIMD tent paths have two forms. The narrow one divides with a single-precision
+// reciprocal, exact only while every s + d/2 stays below 2^22 (the argument is at the top
+// of Filter_sse2.cpp). The wide one keeps its sums in 32-bit integers and divides in double
+// precision, exact for every sum the argument check lets through; it takes the tents whose
+// sums reach 2^22, the glow's kernels of about 256 taps and more (tall and 4K frames), at
+// a little more work per pixel but still independent of n.
 constexpr int64_t kExactFloatLimit = int64_t(1) << 22;
 
-// A variant's tent path; the arguments are already checked.
+// A variant's tent paths. `narrow` runs the tents whose rounded sums stay below `narrowLimit`,
+// `wide` every other tent; both take the arguments already checked.
+template <typename Fn> struct TentPaths {
+    Fn narrow;
+    int64_t narrowLimit;
+    Fn wide;
+};
+
 using TentFilterFn = void (*)(const unsigned char* src, int srcStep, unsigned char* dst,
                               int dstStep, IppiSize roi, int n, int anchor, int divisor);
 using GeneralFilterFn = int (*)(const unsigned char* src, int srcStep, unsigned char* dst,
                                 int dstStep, IppiSize roi, const int* kernel, int n, int anchor,
                                 int divisor);
 
-// The entry every variant shares: checks the arguments, runs `tent` for a tent kernel whose
-// rounded sums stay below `tentSumLimit` (where that path is exact), and hands every other
-// kernel to `general`.
+// The entry every variant shares: checks the arguments, runs the tent paths for a tent
+// kernel, and hands every other kernel to `general`.
 int FilterByShape(const unsigned char* src, int srcStep, unsigned char* dst, int dstStep,
                   IppiSize roi, const int* kernel, int n, int anchor, int divisor,
-                  TentFilterFn tent, int64_t tentSumLimit, GeneralFilterFn general);
+                  const TentPaths<TentFilterFn>& tent, GeneralFilterFn general);
 
 // Where a column filter finds row r of its reach (r = 0 is the row `anchor` above the roi's
 // first row): at base + clamp(r + offset, 0, last) * step. The plain filters read every row
@@ -65,15 +78,17 @@ struct SourceRows {
     intptr_t step;
     int64_t offset;
     int64_t last;
-
-    const unsigned char* Row(int r) const {
-        return base + std::clamp<int64_t>(r + offset, 0, last) * step;
-    }
 };
 
+// Row r of the reach (a free function: a member would have external linkage).
+static inline const unsigned char* RowOf(const SourceRows& rows, int r) {
+    const int64_t at = r + rows.offset;
+    return rows.base + (at < 0 ? 0 : at > rows.last ? rows.last : at) * rows.step;
+}
+
 // The rows of the plain column filters: the reach around an roi of `height` rows at src.
-inline SourceRows PlainSourceRows(const unsigned char* src, int srcStep, int height, int n,
-                                  int anchor) {
+static inline SourceRows PlainSourceRows(const unsigned char* src, int srcStep, int height, int n,
+                                         int anchor) {
     return SourceRows{src - intptr_t(anchor) * srcStep, srcStep, 0, int64_t(height) + n - 2};
 }
 
@@ -82,12 +97,12 @@ using ColumnTentRowsFn = void (*)(const SourceRows& rows, unsigned char* dst, in
                                   IppiSize roi, int n, int divisor);
 
 // The replicating column filter's entry every variant shares: checks the arguments as
-// FilterByShape does (and srcRows >= 1), runs `tent` for a tent kernel whose rounded sums
-// stay below `tentSumLimit` and the generic direct sum for every other kernel.
+// FilterByShape does (and srcRows >= 1), runs the tent paths for a tent kernel and the
+// generic direct sum for every other kernel.
 int FilterColumnReplicateByShape(const unsigned char* src, int srcStep, int srcRows,
                                  unsigned char* dst, int dstStep, IppiSize roi, int roiTop,
                                  const int* kernel, int n, int anchor, int divisor,
-                                 ColumnTentRowsFn tent, int64_t tentSumLimit);
+                                 const TentPaths<ColumnTentRowsFn>& tent);
 
 void FilterColumnTentRows_generic(const SourceRows& rows, unsigned char* dst, int dstStep,
                                   IppiSize roi, int n, int divisor);

@@ -2,9 +2,10 @@
 // division by multiplication with a single-precision reciprocal (see there for why it is
 // exact below 2^22), eight 32-bit lanes at a time: the column
 // filter walks 32-byte chunks of a strip, the row filter runs two rows side by side, one
-// in each 128-bit half. Kernels that are not tents, or whose sums could reach 2^24, take
-// the generic code. No vector constant lives at namespace scope: nothing here may run
-// before the dispatch has checked that the processor has AVX2.
+// in each 128-bit half. Tents whose sums could reach 2^22 run the same code with integer
+// sums divided in double precision (WideSums); kernels that are not tents take the generic
+// code. No vector constant lives at namespace scope: nothing here may run before the
+// dispatch has checked that the processor has AVX2.
 #include "imaging/kernels/Filter.h"
 
 #include "imaging/kernels/FilterInternal.h"
@@ -50,21 +51,71 @@ inline __m128i PixelLanes(const unsigned char* p) {
     return _mm_cvtepu8_epi32(LoadPixel(p));
 }
 
-// (s + divisor / 2) / divisor, truncated, for 32-bit sums: trunc((s + d/2 + 0.5) * (1/d)).
-struct Divider {
+// The running sums T of the tent paths and their quotients (s + d/2) / d, truncated, as
+// trunc((s + d/2 + 0.5) * (1/d)), in one of two forms. The paths are written once, over
+// either.
+//
+// SingleSums, for the kernels whose sums stay below 2^22: T in single precision with the
+// rounding offset d/2 + 0.5 added in. Every value it takes is below 2^22 plus that half, so
+// the additions are exact, and each quotient is one multiplication and one truncation.
+struct SingleSums {
+    using Value = float;
+    using Vector = __m256;
+
     float offset;
     float reciprocal;
 
-    explicit Divider(int d) : offset(float(d / 2) + 0.5f), reciprocal(1.0f / float(d)) {}
+    explicit SingleSums(int d) : offset(float(d / 2) + 0.5f), reciprocal(1.0f / float(d)) {}
 
-    __m256i operator()(__m256i s) const {
-        const __m256 x = _mm256_add_ps(_mm256_cvtepi32_ps(s), _mm256_set1_ps(offset));
-        return _mm256_cvttps_epi32(_mm256_mul_ps(x, _mm256_set1_ps(reciprocal)));
+    Value Biased(Value t) const { return t + offset; }
+    Vector FromInt(__m256i t) const {
+        return _mm256_add_ps(_mm256_cvtepi32_ps(t), _mm256_set1_ps(offset));
     }
-    __m128i operator()(__m128i s) const {
+    __m256i ToInt(Vector t) const { // exact integers
+        return _mm256_cvttps_epi32(_mm256_sub_ps(t, _mm256_set1_ps(offset)));
+    }
+    static Vector Load(const Value* p) { return _mm256_load_ps(p); }
+    static void Store(Value* p, Vector t) { _mm256_store_ps(p, t); }
+    static Vector Step(Vector t, __m256i d) { return _mm256_add_ps(t, _mm256_cvtepi32_ps(d)); }
+    __m256i Quotient(Vector t) const {
+        return _mm256_cvttps_epi32(_mm256_mul_ps(t, _mm256_set1_ps(reciprocal)));
+    }
+    int Quotient(Value t) const { return int(t * reciprocal); }
+    __m128i Quotient(__m128i s) const { // integer sums, without the offset
         const __m128 x = _mm_add_ps(_mm_cvtepi32_ps(s), _mm_set1_ps(offset));
         return _mm_cvttps_epi32(_mm_mul_ps(x, _mm_set1_ps(reciprocal)));
     }
+};
+
+// WideSums, for every other tent: T in 32-bit integers, each quotient formed in double
+// precision, exact for every sum the argument check lets through (the argument is at
+// WideDivider in Filter_sse2.cpp). Half the lanes per division, the rest as before.
+struct WideSums {
+    using Value = int32_t;
+    using Vector = __m256i;
+
+    double offset;
+    double reciprocal;
+
+    explicit WideSums(int d) : offset(double(d / 2) + 0.5), reciprocal(1.0 / double(d)) {}
+
+    Value Biased(Value t) const { return t; }
+    Vector FromInt(__m256i t) const { return t; }
+    __m256i ToInt(Vector t) const { return t; }
+    static Vector Load(const Value* p) {
+        return _mm256_load_si256(reinterpret_cast<const __m256i*>(p));
+    }
+    static void Store(Value* p, Vector t) { _mm256_store_si256(reinterpret_cast<__m256i*>(p), t); }
+    static Vector Step(Vector t, __m256i d) { return _mm256_add_epi32(t, d); }
+    __m128i Quotient(__m128i s) const {
+        const __m256d x = _mm256_add_pd(_mm256_cvtepi32_pd(s), _mm256_set1_pd(offset));
+        return _mm256_cvttpd_epi32(_mm256_mul_pd(x, _mm256_set1_pd(reciprocal)));
+    }
+    __m256i Quotient(Vector t) const {
+        return _mm256_set_m128i(Quotient(_mm256_extracti128_si256(t, 1)),
+                                Quotient(_mm256_castsi256_si128(t)));
+    }
+    int Quotient(Value t) const { return int((double(t) + offset) * reciprocal); }
 };
 
 inline __m256i KeepAlpha(__m256i bytes, __m256i oldDst) {
@@ -100,17 +151,16 @@ inline void SecondDifference(const unsigned char* r0, const unsigned char* ra,
 // 512 pixels keeps those arrays (24 KiB) in the first-level cache and reads each source
 // row in 2 KiB runs, which the prefetchers follow; the rows it reads again a and b rows
 // later are still in the second-level cache.
+template <typename Sums>
 void ColumnTentStrip(const SourceRows& rows, intptr_t xBytes, unsigned char* dst, int dstStep,
-                     int pixels, int height, int n, TentShape tent, const Divider& divide) {
-    // T is kept in single precision with the rounding offset d/2 + 0.5 added in: every value
-    // it takes is below 2^22 plus that half, so the additions are exact and each output is
-    // one multiplication and one truncation.
-    alignas(32) float tf[kStripLanes];
+                     int pixels, int height, int n, TentShape tent, const Sums& sums) {
+    using Value = typename Sums::Value;
+    alignas(32) Value t[kStripLanes]; // T in the form of Sums (offset included, if any)
     alignas(32) int32_t d[kStripLanes];
     alignas(32) int32_t b[kStripLanes];
     const int lanes = pixels * 4;
     const int vectorLanes = lanes & ~31; // whole 32-byte chunks
-    const auto row = [&](int r) { return rows.Row(r) + xBytes; };
+    const auto row = [&](int r) { return RowOf(rows, r) + xBytes; };
 
     // B(0) over the first b rows, then T(0) = B(0) + ... + B(a - 1) by stepping B down,
     // and D(0) = B(a) - B(0).
@@ -125,10 +175,10 @@ void ColumnTentStrip(const SourceRows& rows, intptr_t xBytes, unsigned char* dst
     for (int i = 0; i < lanes; ++i) {
         d[i] -= b[i];
     }
-    std::fill(tf, tf + lanes, 0.0f);
+    std::fill(t, t + lanes, Value(0));
     for (int k = 0; k < tent.a; ++k) {
         for (int i = 0; i < lanes; ++i) {
-            tf[i] += float(b[i]); // exact: every partial sum of T is below 2^22
+            t[i] += Value(b[i]); // exact: every partial sum of T is below its form's limit
         }
         // B(k + 1) is needed for T(0) while k + 1 < a, and B(a) for D(0) when height > 1.
         if (k + 1 < tent.a || height > 1) {
@@ -141,10 +191,9 @@ void ColumnTentStrip(const SourceRows& rows, intptr_t xBytes, unsigned char* dst
     }
     for (int i = 0; i < lanes; ++i) {
         d[i] = height > 1 ? d[i] + b[i] : 0;
-        tf[i] += divide.offset;
+        t[i] = sums.Biased(t[i]);
     }
 
-    const __m256 reciprocal = _mm256_set1_ps(divide.reciprocal);
     const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
     const __m256i alpha = _mm256_set1_epi32(int(0xFF000000u));
     for (int y = 0; y < height; ++y) {
@@ -166,11 +215,11 @@ void ColumnTentStrip(const SourceRows& rows, intptr_t xBytes, unsigned char* dst
                 _mm_prefetch(reinterpret_cast<const char*>(nextEntering + i), _MM_HINT_T0);
                 _mm_prefetch(reinterpret_cast<const char*>(nextOut + i), _MM_HINT_T0);
             }
-            __m256 tv[4];
+            typename Sums::Vector tv[4];
             __m256i q[4];
             for (int k = 0; k < 4; ++k) {
-                tv[k] = _mm256_load_ps(tf + i + 8 * k);
-                q[k] = _mm256_cvttps_epi32(_mm256_mul_ps(tv[k], reciprocal));
+                tv[k] = Sums::Load(t + i + 8 * k);
+                q[k] = sums.Quotient(tv[k]);
             }
             const __m256i bytes = _mm256_permutevar8x32_epi32(
                 _mm256_packus_epi16(_mm256_packs_epi32(q[0], q[1]), _mm256_packs_epi32(q[2], q[3])),
@@ -183,7 +232,7 @@ void ColumnTentStrip(const SourceRows& rows, intptr_t xBytes, unsigned char* dst
             __m256i dv[4];
             for (int k = 0; k < 4; ++k) {
                 dv[k] = _mm256_load_si256(reinterpret_cast<const __m256i*>(d + i + 8 * k));
-                _mm256_store_ps(tf + i + 8 * k, _mm256_add_ps(tv[k], _mm256_cvtepi32_ps(dv[k])));
+                Sums::Store(t + i + 8 * k, Sums::Step(tv[k], dv[k]));
             }
             if (!stepD) {
                 continue;
@@ -197,11 +246,11 @@ void ColumnTentStrip(const SourceRows& rows, intptr_t xBytes, unsigned char* dst
         }
         for (; i < lanes; ++i) { // the last pixels of a strip that is not 8 pixels wide
             if ((i & 3) != 3) {
-                const int q = int(tf[i] * divide.reciprocal);
+                const int q = sums.Quotient(t[i]);
                 out[i] = static_cast<unsigned char>(q > 255 ? 255 : q);
             }
             if (stepT) {
-                tf[i] += float(d[i]);
+                t[i] += Value(d[i]);
             }
             if (stepD) {
                 d[i] += rn[i] - ra[i] - rb[i] + r0[i];
@@ -210,13 +259,14 @@ void ColumnTentStrip(const SourceRows& rows, intptr_t xBytes, unsigned char* dst
     }
 }
 
+template <typename Sums>
 void ColumnTentRows(const SourceRows& rows, unsigned char* dst, int dstStep, IppiSize roi, int n,
                     int divisor) {
     const TentShape tent = TentShapeOf(n);
-    const Divider divide(divisor);
+    const Sums sums(divisor);
     for (int x = 0; x < roi.width; x += kStripPixels) {
         ColumnTentStrip(rows, intptr_t(x) * 4, dst + intptr_t(x) * 4, dstStep,
-                        std::min(kStripPixels, roi.width - x), roi.height, n, tent, divide);
+                        std::min(kStripPixels, roi.width - x), roi.height, n, tent, sums);
     }
 }
 
@@ -247,11 +297,12 @@ RowState StartRow(const unsigned char* in, int width, TentShape tent) {
 }
 
 // Outputs `from` .. width - 1 of one row, one pixel at a time.
+template <typename Sums>
 void FinishRow(const unsigned char* in, unsigned char* out, int from, int width, int n,
-               TentShape tent, const Divider& divide, RowState s) {
+               TentShape tent, const Sums& sums, RowState s) {
     for (int i = from; i < width; ++i) {
         const intptr_t o = intptr_t(i) * 4;
-        StorePixel(out + o, KeepAlpha(PackPixel(divide(s.t)), LoadPixel(out + o)));
+        StorePixel(out + o, KeepAlpha(PackPixel(sums.Quotient(s.t)), LoadPixel(out + o)));
         if (i + 1 < width) {
             s.t = _mm_add_epi32(s.t, s.d);
         }
@@ -266,14 +317,12 @@ void FinishRow(const unsigned char* in, unsigned char* out, int from, int width,
 }
 
 // Two rows at once: row `in0` in the low 128-bit half of every vector, `in1` in the high.
+template <typename Sums>
 void RowTentPair(const unsigned char* in0, const unsigned char* in1, unsigned char* out0,
-                 unsigned char* out1, int width, int n, TentShape tent, const Divider& divide) {
+                 unsigned char* out1, int width, int n, TentShape tent, const Sums& sums) {
     const RowState s0 = StartRow(in0, width, tent);
     const RowState s1 = StartRow(in1, width, tent);
-    // T in single precision with the rounding offset added in, as in the column filter.
-    const __m256 offset = _mm256_set1_ps(divide.offset);
-    const __m256 reciprocal = _mm256_set1_ps(divide.reciprocal);
-    __m256 tf = _mm256_add_ps(_mm256_cvtepi32_ps(_mm256_set_m128i(s1.t, s0.t)), offset);
+    typename Sums::Vector t = sums.FromInt(_mm256_set_m128i(s1.t, s0.t));
     __m256i d = _mm256_set_m128i(s1.d, s0.d);
     const intptr_t a4 = intptr_t(tent.a) * 4;
     const intptr_t b4 = intptr_t(tent.b) * 4;
@@ -302,8 +351,8 @@ void RowTentPair(const unsigned char* in0, const unsigned char* in1, unsigned ch
         };
         __m256i q[4];
         for (int k = 0; k < 4; ++k) {
-            q[k] = _mm256_cvttps_epi32(_mm256_mul_ps(tf, reciprocal));
-            tf = _mm256_add_ps(tf, _mm256_cvtepi32_ps(d));
+            q[k] = sums.Quotient(t);
+            t = Sums::Step(t, d);
             d = _mm256_add_epi32(d, e[k]);
         }
         // Within each half: pixels 0..3 of that half's row, in order.
@@ -313,25 +362,26 @@ void RowTentPair(const unsigned char* in0, const unsigned char* in1, unsigned ch
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out0 + o), _mm256_castsi256_si128(merged));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out1 + o), _mm256_extracti128_si256(merged, 1));
     }
-    const __m256i t = _mm256_cvttps_epi32(_mm256_sub_ps(tf, offset)); // exact integers
-    FinishRow(in0, out0, i, width, n, tent, divide,
-              RowState{_mm256_castsi256_si128(t), _mm256_castsi256_si128(d)});
-    FinishRow(in1, out1, i, width, n, tent, divide,
-              RowState{_mm256_extracti128_si256(t, 1), _mm256_extracti128_si256(d, 1)});
+    const __m256i ti = sums.ToInt(t);
+    FinishRow(in0, out0, i, width, n, tent, sums,
+              RowState{_mm256_castsi256_si128(ti), _mm256_castsi256_si128(d)});
+    FinishRow(in1, out1, i, width, n, tent, sums,
+              RowState{_mm256_extracti128_si256(ti, 1), _mm256_extracti128_si256(d, 1)});
 }
 
+template <typename Sums>
 void RowTent(const unsigned char* src, int srcStep, unsigned char* dst, int dstStep, IppiSize roi,
              int n, int anchor, int divisor) {
     const TentShape tent = TentShapeOf(n);
-    const Divider divide(divisor);
+    const Sums sums(divisor);
     const auto in = [&](int y) { return src + intptr_t(y) * srcStep - intptr_t(anchor) * 4; };
     const auto out = [&](int y) { return dst + intptr_t(y) * dstStep; };
     int y = 0;
     for (; y + 2 <= roi.height; y += 2) {
-        RowTentPair(in(y), in(y + 1), out(y), out(y + 1), roi.width, n, tent, divide);
+        RowTentPair(in(y), in(y + 1), out(y), out(y + 1), roi.width, n, tent, sums);
     }
     if (y < roi.height) {
-        FinishRow(in(y), out(y), 0, roi.width, n, tent, divide, StartRow(in(y), roi.width, tent));
+        FinishRow(in(y), out(y), 0, roi.width, n, tent, sums, StartRow(in(y), roi.width, tent));
     }
 }
 
@@ -344,23 +394,33 @@ inline void LeaveAvx() {
     _mm256_zeroupper();
 }
 
+template <typename Sums>
 void ColumnTentRowsAndLeave(const SourceRows& rows, unsigned char* dst, int dstStep, IppiSize roi,
                             int n, int divisor) {
-    ColumnTentRows(rows, dst, dstStep, roi, n, divisor);
+    ColumnTentRows<Sums>(rows, dst, dstStep, roi, n, divisor);
     LeaveAvx();
 }
 
+template <typename Sums>
 void ColumnTentAndLeave(const unsigned char* src, int srcStep, unsigned char* dst, int dstStep,
                         IppiSize roi, int n, int anchor, int divisor) {
-    ColumnTentRowsAndLeave(PlainSourceRows(src, srcStep, roi.height, n, anchor), dst, dstStep, roi,
-                           n, divisor);
+    ColumnTentRowsAndLeave<Sums>(PlainSourceRows(src, srcStep, roi.height, n, anchor), dst, dstStep,
+                                 roi, n, divisor);
 }
 
+template <typename Sums>
 void RowTentAndLeave(const unsigned char* src, int srcStep, unsigned char* dst, int dstStep,
                      IppiSize roi, int n, int anchor, int divisor) {
-    RowTent(src, srcStep, dst, dstStep, roi, n, anchor, divisor);
+    RowTent<Sums>(src, srcStep, dst, dstStep, roi, n, anchor, divisor);
     LeaveAvx();
 }
+
+constexpr TentPaths<ColumnTentRowsFn> kColumnTentRows{
+    ColumnTentRowsAndLeave<SingleSums>, kExactFloatLimit, ColumnTentRowsAndLeave<WideSums>};
+constexpr TentPaths<TentFilterFn> kColumnTent{ColumnTentAndLeave<SingleSums>, kExactFloatLimit,
+                                              ColumnTentAndLeave<WideSums>};
+constexpr TentPaths<TentFilterFn> kRowTent{RowTentAndLeave<SingleSums>, kExactFloatLimit,
+                                           RowTentAndLeave<WideSums>};
 
 } // namespace
 
@@ -369,22 +429,21 @@ int FilterColumnReplicate_8u_AC4R_avx2(const unsigned char* src, int srcStep, in
                                        const int* kernel, int kernelSize, int yAnchor,
                                        int divisor) {
     return FilterColumnReplicateByShape(src, srcStep, srcRows, dst, dstStep, dstRoi, roiTop, kernel,
-                                        kernelSize, yAnchor, divisor, ColumnTentRowsAndLeave,
-                                        kExactFloatLimit);
+                                        kernelSize, yAnchor, divisor, kColumnTentRows);
 }
 
 int ippiFilterColumn_8u_AC4R_avx2(const unsigned char* src, int srcStep, unsigned char* dst,
                                   int dstStep, IppiSize dstRoi, const int* kernel, int kernelSize,
                                   int yAnchor, int divisor) {
     return FilterByShape(src, srcStep, dst, dstStep, dstRoi, kernel, kernelSize, yAnchor, divisor,
-                         ColumnTentAndLeave, kExactFloatLimit, ippiFilterColumn_8u_AC4R_generic);
+                         kColumnTent, ippiFilterColumn_8u_AC4R_generic);
 }
 
 int ippiFilterRow_8u_AC4R_avx2(const unsigned char* src, int srcStep, unsigned char* dst,
                                int dstStep, IppiSize dstRoi, const int* kernel, int kernelSize,
                                int xAnchor, int divisor) {
     return FilterByShape(src, srcStep, dst, dstStep, dstRoi, kernel, kernelSize, xAnchor, divisor,
-                         RowTentAndLeave, kExactFloatLimit, ippiFilterRow_8u_AC4R_generic);
+                         kRowTent, ippiFilterRow_8u_AC4R_generic);
 }
 
 } // namespace veltrane::ipp

@@ -1,8 +1,9 @@
 // AVX-512 row and column filters: the AVX2 code's running sums and single-precision
 // division (exact below 2^22, see Filter_sse2.cpp) on twice the lanes. The column filter
 // walks 64-byte chunks of a strip; the row filter runs four rows side by side, one in each
-// 128-bit lane. Kernels that are not tents, or whose sums could reach 2^22, take the
-// generic code.
+// 128-bit lane. Tents whose sums could reach 2^22 run the same code with integer sums
+// divided in double precision (WideSums, as in the AVX2 code); kernels that are not tents
+// take the generic code.
 //
 // Every vector constant is made inside a function with the AVX-512 attribute
 // (Avx512Target.h), never at namespace scope, where the baseline processor would build it.
@@ -25,13 +26,6 @@ constexpr int kStripPixels = 512;
 constexpr int kStripLanes = kStripPixels * 4; // one 32-bit lane per byte, alpha included
 constexpr unsigned long long kAlphaBytes = 0x8888888888888888ull; // byte 3 of each pixel
 
-// (s + divisor / 2) / divisor, truncated, as trunc((s + d/2 + 0.5) * (1/d)).
-struct Divider {
-    float offset;
-    float reciprocal;
-    explicit Divider(int d) : offset(float(d / 2) + 0.5f), reciprocal(1.0f / float(d)) {}
-};
-
 VELTRANE_AVX512 inline __m128i Load16(const unsigned char* p) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
@@ -51,11 +45,6 @@ VELTRANE_AVX512 inline __m128i PixelLanes(const unsigned char* p) {
     return _mm_cvtepu8_epi32(LoadPixel(p));
 }
 
-VELTRANE_AVX512 inline __m128i Divide(__m128i s, const Divider& d) {
-    const __m128 x = _mm_add_ps(_mm_cvtepi32_ps(s), _mm_set1_ps(d.offset));
-    return _mm_cvttps_epi32(_mm_mul_ps(x, _mm_set1_ps(d.reciprocal)));
-}
-
 VELTRANE_AVX512 inline __m128i PackPixel(__m128i q) {
     const __m128i words = _mm_packs_epi32(q, q);
     return _mm_packus_epi16(words, words);
@@ -64,6 +53,71 @@ VELTRANE_AVX512 inline __m128i PackPixel(__m128i q) {
 VELTRANE_AVX512 inline __m128i KeepAlpha(__m128i bytes, __m128i oldDst) {
     return _mm_blendv_epi8(bytes, oldDst, _mm_set1_epi32(int(0xFF000000u)));
 }
+
+// The running sums T of the tent paths and their quotients (s + d/2) / d, truncated, as
+// trunc((s + d/2 + 0.5) * (1/d)), in the two forms of the AVX2 code: SingleSums in single
+// precision with the offset added in (sums below 2^22), WideSums in 32-bit integers divided
+// in double precision (every other tent).
+struct SingleSums {
+    using Value = float;
+    using Vector = __m512;
+
+    float offset;
+    float reciprocal;
+
+    explicit SingleSums(int d) : offset(float(d / 2) + 0.5f), reciprocal(1.0f / float(d)) {}
+
+    Value Biased(Value t) const { return t + offset; }
+    VELTRANE_AVX512 Vector FromInt(__m512i t) const {
+        return _mm512_add_ps(_mm512_cvtepi32_ps(t), _mm512_set1_ps(offset));
+    }
+    VELTRANE_AVX512 __m512i ToInt(Vector t) const { // exact integers
+        return _mm512_cvttps_epi32(_mm512_sub_ps(t, _mm512_set1_ps(offset)));
+    }
+    VELTRANE_AVX512 static Vector Load(const Value* p) { return _mm512_load_ps(p); }
+    VELTRANE_AVX512 static void Store(Value* p, Vector t) { _mm512_store_ps(p, t); }
+    VELTRANE_AVX512 static Vector Step(Vector t, __m512i d) {
+        return _mm512_add_ps(t, _mm512_cvtepi32_ps(d));
+    }
+    VELTRANE_AVX512 __m512i Quotient(Vector t) const {
+        return _mm512_cvttps_epi32(_mm512_mul_ps(t, _mm512_set1_ps(reciprocal)));
+    }
+    int Quotient(Value t) const { return int(t * reciprocal); }
+    VELTRANE_AVX512 __m128i Quotient(__m128i s) const { // integer sums, without the offset
+        const __m128 x = _mm_add_ps(_mm_cvtepi32_ps(s), _mm_set1_ps(offset));
+        return _mm_cvttps_epi32(_mm_mul_ps(x, _mm_set1_ps(reciprocal)));
+    }
+};
+
+struct WideSums {
+    using Value = int32_t;
+    using Vector = __m512i;
+
+    double offset;
+    double reciprocal;
+
+    explicit WideSums(int d) : offset(double(d / 2) + 0.5), reciprocal(1.0 / double(d)) {}
+
+    Value Biased(Value t) const { return t; }
+    VELTRANE_AVX512 Vector FromInt(__m512i t) const { return t; }
+    VELTRANE_AVX512 __m512i ToInt(Vector t) const { return t; }
+    VELTRANE_AVX512 static Vector Load(const Value* p) { return _mm512_load_si512(p); }
+    VELTRANE_AVX512 static void Store(Value* p, Vector t) { _mm512_store_si512(p, t); }
+    VELTRANE_AVX512 static Vector Step(Vector t, __m512i d) { return _mm512_add_epi32(t, d); }
+    VELTRANE_AVX512 __m256i Quotient(__m256i s) const {
+        const __m512d x = _mm512_add_pd(_mm512_cvtepi32_pd(s), _mm512_set1_pd(offset));
+        return _mm512_cvttpd_epi32(_mm512_mul_pd(x, _mm512_set1_pd(reciprocal)));
+    }
+    VELTRANE_AVX512 __m512i Quotient(Vector t) const {
+        return _mm512_inserti64x4(_mm512_castsi256_si512(Quotient(_mm512_castsi512_si256(t))),
+                                  Quotient(_mm512_extracti64x4_epi64(t, 1)), 1);
+    }
+    int Quotient(Value t) const { return int((double(t) + offset) * reciprocal); }
+    VELTRANE_AVX512 __m128i Quotient(__m128i s) const {
+        const __m256d x = _mm256_add_pd(_mm256_cvtepi32_pd(s), _mm256_set1_pd(offset));
+        return _mm256_cvttpd_epi32(_mm256_mul_pd(x, _mm256_set1_pd(reciprocal)));
+    }
+};
 
 // --- column filter --------------------------------------------------------------------
 
@@ -87,17 +141,17 @@ VELTRANE_AVX512 inline void SecondDifference(const unsigned char* r0, const unsi
 
 // One strip, as in the AVX2 code: the running sums of 512 pixels in arrays that stay in
 // the first-level cache, each source row read in 2 KiB runs.
+template <typename Sums>
 VELTRANE_AVX512 void ColumnTentStrip(const SourceRows& rows, intptr_t xBytes, unsigned char* dst,
                                      int dstStep, int pixels, int height, int n, TentShape tent,
-                                     const Divider& divide) {
-    // T in single precision with the rounding offset d/2 + 0.5 added in: every value it
-    // takes is below 2^22 plus that half, so the additions are exact.
-    alignas(64) float tf[kStripLanes];
+                                     const Sums& sums) {
+    using Value = typename Sums::Value;
+    alignas(64) Value t[kStripLanes]; // T in the form of Sums (offset included, if any)
     alignas(64) int32_t d[kStripLanes];
     alignas(64) int32_t b[kStripLanes];
     const int lanes = pixels * 4;
     const int vectorLanes = lanes & ~63; // whole 64-byte chunks
-    const auto row = [&](int r) { return rows.Row(r) + xBytes; };
+    const auto row = [&](int r) { return RowOf(rows, r) + xBytes; };
 
     // B(0) over the first b rows, then T(0) = B(0) + ... + B(a - 1) by stepping B down,
     // and D(0) = B(a) - B(0).
@@ -110,11 +164,11 @@ VELTRANE_AVX512 void ColumnTentStrip(const SourceRows& rows, intptr_t xBytes, un
     }
     for (int i = 0; i < lanes; ++i) {
         d[i] = -b[i];
-        tf[i] = 0.0f;
+        t[i] = Value(0);
     }
     for (int k = 0; k < tent.a; ++k) {
         for (int i = 0; i < lanes; ++i) {
-            tf[i] += float(b[i]); // exact: every partial sum of T is below 2^22
+            t[i] += Value(b[i]); // exact: every partial sum of T is below its form's limit
         }
         // B(k + 1) is needed for T(0) while k + 1 < a, and B(a) for D(0) when height > 1.
         if (k + 1 < tent.a || height > 1) {
@@ -127,10 +181,9 @@ VELTRANE_AVX512 void ColumnTentStrip(const SourceRows& rows, intptr_t xBytes, un
     }
     for (int i = 0; i < lanes; ++i) {
         d[i] = height > 1 ? d[i] + b[i] : 0;
-        tf[i] += divide.offset;
+        t[i] = sums.Biased(t[i]);
     }
 
-    const __m512 reciprocal = _mm512_set1_ps(divide.reciprocal);
     // After the two packs, dword 4L + m of the result holds bytes 16m + 4L .. + 3.
     const __m512i order = _mm512_setr_epi32(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
     for (int y = 0; y < height; ++y) {
@@ -150,11 +203,11 @@ VELTRANE_AVX512 void ColumnTentStrip(const SourceRows& rows, intptr_t xBytes, un
         for (; i < vectorLanes; i += 64) {
             _mm_prefetch(reinterpret_cast<const char*>(nextEntering + i), _MM_HINT_T0);
             _mm_prefetch(reinterpret_cast<const char*>(nextOut + i), _MM_HINT_T0);
-            __m512 tv[4];
+            typename Sums::Vector tv[4];
             __m512i q[4];
             for (int k = 0; k < 4; ++k) {
-                tv[k] = _mm512_load_ps(tf + i + 16 * k);
-                q[k] = _mm512_cvttps_epi32(_mm512_mul_ps(tv[k], reciprocal));
+                tv[k] = Sums::Load(t + i + 16 * k);
+                q[k] = sums.Quotient(tv[k]);
             }
             const __m512i bytes = _mm512_permutexvar_epi32(
                 order, _mm512_packus_epi16(_mm512_packs_epi32(q[0], q[1]),
@@ -167,7 +220,7 @@ VELTRANE_AVX512 void ColumnTentStrip(const SourceRows& rows, intptr_t xBytes, un
             __m512i dv[4];
             for (int k = 0; k < 4; ++k) {
                 dv[k] = _mm512_load_si512(d + i + 16 * k);
-                _mm512_store_ps(tf + i + 16 * k, _mm512_add_ps(tv[k], _mm512_cvtepi32_ps(dv[k])));
+                Sums::Store(t + i + 16 * k, Sums::Step(tv[k], dv[k]));
             }
             if (!stepD) {
                 continue;
@@ -180,11 +233,11 @@ VELTRANE_AVX512 void ColumnTentStrip(const SourceRows& rows, intptr_t xBytes, un
         }
         for (; i < lanes; ++i) { // the last pixels of a strip that is not 16 pixels wide
             if ((i & 3) != 3) {
-                const int q = int(tf[i] * divide.reciprocal);
+                const int q = sums.Quotient(t[i]);
                 out[i] = static_cast<unsigned char>(q > 255 ? 255 : q);
             }
             if (stepT) {
-                tf[i] += float(d[i]);
+                t[i] += Value(d[i]);
             }
             if (stepD) {
                 d[i] += rn[i] - ra[i] - rb[i] + r0[i];
@@ -193,21 +246,23 @@ VELTRANE_AVX512 void ColumnTentStrip(const SourceRows& rows, intptr_t xBytes, un
     }
 }
 
+template <typename Sums>
 VELTRANE_AVX512 void ColumnTentRows(const SourceRows& rows, unsigned char* dst, int dstStep,
                                     IppiSize roi, int n, int divisor) {
     const TentShape tent = TentShapeOf(n);
-    const Divider divide(divisor);
+    const Sums sums(divisor);
     for (int x = 0; x < roi.width; x += kStripPixels) {
         ColumnTentStrip(rows, intptr_t(x) * 4, dst + intptr_t(x) * 4, dstStep,
-                        std::min(kStripPixels, roi.width - x), roi.height, n, tent, divide);
+                        std::min(kStripPixels, roi.width - x), roi.height, n, tent, sums);
     }
     _mm256_zeroupper();
 }
 
+template <typename Sums>
 VELTRANE_AVX512 void ColumnTent(const unsigned char* src, int srcStep, unsigned char* dst,
                                 int dstStep, IppiSize roi, int n, int anchor, int divisor) {
-    ColumnTentRows(PlainSourceRows(src, srcStep, roi.height, n, anchor), dst, dstStep, roi, n,
-                   divisor);
+    ColumnTentRows<Sums>(PlainSourceRows(src, srcStep, roi.height, n, anchor), dst, dstStep, roi, n,
+                         divisor);
 }
 
 // --- row filter ---------------------------------------------------------------------------
@@ -259,11 +314,12 @@ VELTRANE_AVX512 RowState StartRow(const unsigned char* in, int width, int n, Ten
 }
 
 // Outputs `from` .. width - 1 of one row, one pixel at a time.
+template <typename Sums>
 VELTRANE_AVX512 void FinishRow(const unsigned char* in, unsigned char* out, int from, int width,
-                               int n, TentShape tent, const Divider& divide, RowState s) {
+                               int n, TentShape tent, const Sums& sums, RowState s) {
     for (int i = from; i < width; ++i) {
         const intptr_t o = intptr_t(i) * 4;
-        StorePixel(out + o, KeepAlpha(PackPixel(Divide(s.t, divide)), LoadPixel(out + o)));
+        StorePixel(out + o, KeepAlpha(PackPixel(sums.Quotient(s.t)), LoadPixel(out + o)));
         if (i + 1 < width) {
             s.t = _mm_add_epi32(s.t, s.d);
         }
@@ -294,18 +350,16 @@ VELTRANE_AVX512 inline __m512i JoinLanes(const __m128i v[4]) {
 }
 
 // Four rows at once, row k in 128-bit lane k of every vector.
+template <typename Sums>
 VELTRANE_AVX512 void RowTentFour(const unsigned char* const in[4], unsigned char* const out[4],
-                                 int width, int n, TentShape tent, const Divider& divide) {
+                                 int width, int n, TentShape tent, const Sums& sums) {
     RowState s[4];
     for (int k = 0; k < 4; ++k) {
         s[k] = StartRow(in[k], width, n, tent);
     }
     const __m128i t0[4] = {s[0].t, s[1].t, s[2].t, s[3].t};
     const __m128i d0[4] = {s[0].d, s[1].d, s[2].d, s[3].d};
-    // T in single precision with the rounding offset added in, as in the column filter.
-    const __m512 offset = _mm512_set1_ps(divide.offset);
-    const __m512 reciprocal = _mm512_set1_ps(divide.reciprocal);
-    __m512 tf = _mm512_add_ps(_mm512_cvtepi32_ps(JoinLanes(t0)), offset);
+    typename Sums::Vector t = sums.FromInt(JoinLanes(t0));
     __m512i d = JoinLanes(d0);
     const intptr_t a4 = intptr_t(tent.a) * 4;
     const intptr_t b4 = intptr_t(tent.b) * 4;
@@ -344,8 +398,8 @@ VELTRANE_AVX512 void RowTentFour(const unsigned char* const in[4], unsigned char
         };
         __m512i q[4];
         for (int k = 0; k < 4; ++k) {
-            q[k] = _mm512_cvttps_epi32(_mm512_mul_ps(tf, reciprocal));
-            tf = _mm512_add_ps(tf, _mm512_cvtepi32_ps(d));
+            q[k] = sums.Quotient(t);
+            t = Sums::Step(t, d);
             d = _mm512_add_epi32(d, e[k]);
         }
         // Within each lane: pixels 0..3 of that lane's row, in order.
@@ -360,20 +414,21 @@ VELTRANE_AVX512 void RowTentFour(const unsigned char* const in[4], unsigned char
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out[3] + o),
                          _mm512_extracti32x4_epi32(merged, 3));
     }
-    const __m512i t = _mm512_cvttps_epi32(_mm512_sub_ps(tf, offset)); // exact integers
-    const __m128i tl[4] = {_mm512_castsi512_si128(t), _mm512_extracti32x4_epi32(t, 1),
-                           _mm512_extracti32x4_epi32(t, 2), _mm512_extracti32x4_epi32(t, 3)};
+    const __m512i ti = sums.ToInt(t);
+    const __m128i tl[4] = {_mm512_castsi512_si128(ti), _mm512_extracti32x4_epi32(ti, 1),
+                           _mm512_extracti32x4_epi32(ti, 2), _mm512_extracti32x4_epi32(ti, 3)};
     const __m128i dl[4] = {_mm512_castsi512_si128(d), _mm512_extracti32x4_epi32(d, 1),
                            _mm512_extracti32x4_epi32(d, 2), _mm512_extracti32x4_epi32(d, 3)};
     for (int k = 0; k < 4; ++k) {
-        FinishRow(in[k], out[k], i, width, n, tent, divide, RowState{tl[k], dl[k]});
+        FinishRow(in[k], out[k], i, width, n, tent, sums, RowState{tl[k], dl[k]});
     }
 }
 
+template <typename Sums>
 VELTRANE_AVX512 void RowTent(const unsigned char* src, int srcStep, unsigned char* dst, int dstStep,
                              IppiSize roi, int n, int anchor, int divisor) {
     const TentShape tent = TentShapeOf(n);
-    const Divider divide(divisor);
+    const Sums sums(divisor);
     const auto in = [&](int y) { return src + intptr_t(y) * srcStep - intptr_t(anchor) * 4; };
     const auto out = [&](int y) { return dst + intptr_t(y) * dstStep; };
     int y = 0;
@@ -390,14 +445,20 @@ VELTRANE_AVX512 void RowTent(const unsigned char* src, int srcStep, unsigned cha
         }
         const unsigned char* const rows[4] = {in(y), in(y + 1), in(y + 2), in(y + 3)};
         unsigned char* const outs[4] = {out(y), out(y + 1), out(y + 2), out(y + 3)};
-        RowTentFour(rows, outs, roi.width, n, tent, divide);
+        RowTentFour(rows, outs, roi.width, n, tent, sums);
     }
     for (; y < roi.height; ++y) {
-        FinishRow(in(y), out(y), 0, roi.width, n, tent, divide,
-                  StartRow(in(y), roi.width, n, tent));
+        FinishRow(in(y), out(y), 0, roi.width, n, tent, sums, StartRow(in(y), roi.width, n, tent));
     }
     _mm256_zeroupper();
 }
+
+constexpr TentPaths<ColumnTentRowsFn> kColumnTentRows{ColumnTentRows<SingleSums>, kExactFloatLimit,
+                                                      ColumnTentRows<WideSums>};
+constexpr TentPaths<TentFilterFn> kColumnTent{ColumnTent<SingleSums>, kExactFloatLimit,
+                                              ColumnTent<WideSums>};
+constexpr TentPaths<TentFilterFn> kRowTent{RowTent<SingleSums>, kExactFloatLimit,
+                                           RowTent<WideSums>};
 
 } // namespace
 
@@ -406,22 +467,21 @@ int FilterColumnReplicate_8u_AC4R_avx512(const unsigned char* src, int srcStep, 
                                          int roiTop, const int* kernel, int kernelSize, int yAnchor,
                                          int divisor) {
     return FilterColumnReplicateByShape(src, srcStep, srcRows, dst, dstStep, dstRoi, roiTop, kernel,
-                                        kernelSize, yAnchor, divisor, ColumnTentRows,
-                                        kExactFloatLimit);
+                                        kernelSize, yAnchor, divisor, kColumnTentRows);
 }
 
 int ippiFilterColumn_8u_AC4R_avx512(const unsigned char* src, int srcStep, unsigned char* dst,
                                     int dstStep, IppiSize dstRoi, const int* kernel, int kernelSize,
                                     int yAnchor, int divisor) {
     return FilterByShape(src, srcStep, dst, dstStep, dstRoi, kernel, kernelSize, yAnchor, divisor,
-                         ColumnTent, kExactFloatLimit, ippiFilterColumn_8u_AC4R_generic);
+                         kColumnTent, ippiFilterColumn_8u_AC4R_generic);
 }
 
 int ippiFilterRow_8u_AC4R_avx512(const unsigned char* src, int srcStep, unsigned char* dst,
                                  int dstStep, IppiSize dstRoi, const int* kernel, int kernelSize,
                                  int xAnchor, int divisor) {
     return FilterByShape(src, srcStep, dst, dstStep, dstRoi, kernel, kernelSize, xAnchor, divisor,
-                         RowTent, kExactFloatLimit, ippiFilterRow_8u_AC4R_generic);
+                         kRowTent, ippiFilterRow_8u_AC4R_generic);
 }
 
 } // namespace veltrane::ipp

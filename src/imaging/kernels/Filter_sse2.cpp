@@ -4,7 +4,8 @@
 // true value (s + d/2 + 0.5) / d lies at least 0.5/d inside the interval (q, q + 1), and
 // the two roundings (of r and of the product) move it by less than 2^-23 of itself, which
 // for a dividend below 2^22 is less than 0.5/d. Kernels whose sums could reach that
-// bound, and kernels that are not tents, take the generic code.
+// bound divide in double precision instead (WideDivider); kernels that are not tents take
+// the generic code.
 #include "imaging/kernels/Filter.h"
 
 #include "imaging/kernels/FilterInternal.h"
@@ -72,6 +73,25 @@ struct Divider {
     }
 };
 
+// The same quotient in double precision, for every sum the argument check lets through:
+// s + d/2 + 0.5 is exact in double, the two roundings (of 1/d and of the product) move the
+// quotient by less than 2^-51 of itself, and that is less than 0.5/d for any dividend
+// below 2^50.
+struct WideDivider {
+    __m128d offset;
+    __m128d reciprocal;
+
+    explicit WideDivider(int d)
+        : offset(_mm_set1_pd(double(d / 2) + 0.5)), reciprocal(_mm_set1_pd(1.0 / double(d))) {}
+
+    __m128i operator()(__m128i s) const {
+        const __m128d low = _mm_add_pd(_mm_cvtepi32_pd(s), offset);
+        const __m128d high = _mm_add_pd(_mm_cvtepi32_pd(_mm_srli_si128(s, 8)), offset);
+        return _mm_unpacklo_epi64(_mm_cvttpd_epi32(_mm_mul_pd(low, reciprocal)),
+                                  _mm_cvttpd_epi32(_mm_mul_pd(high, reciprocal)));
+    }
+};
+
 // Four vectors of quotients to 16 saturated bytes, with dst's alpha bytes put back.
 inline __m128i PackKeepingAlpha(__m128i q0, __m128i q1, __m128i q2, __m128i q3, __m128i oldDst) {
     const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(q0, q1), _mm_packs_epi32(q2, q3));
@@ -88,15 +108,16 @@ inline __m128i PackPixelKeepingAlpha(__m128i q, __m128i oldDst) {
 
 // --- column filter --------------------------------------------------------------------
 
+template <typename Divide>
 void ColumnTentStrip(const SourceRows& rows, intptr_t xBytes, unsigned char* dst, int dstStep,
-                     int pixels, int height, int n, TentShape tent, const Divider& divide,
+                     int pixels, int height, int n, TentShape tent, const Divide& divide,
                      int divisor) {
     alignas(16) int32_t t[kStripLanes];
     alignas(16) int32_t d[kStripLanes];
     alignas(16) int32_t b[kStripLanes];
     const int lanes = pixels * 4;
     const int vectorLanes = lanes & ~15; // whole 16-byte chunks
-    const auto row = [&](int r) { return rows.Row(r) + xBytes; };
+    const auto row = [&](int r) { return RowOf(rows, r) + xBytes; };
 
     // B(0) over the first b rows, then T(0) = B(0) + ... + B(a - 1) by stepping B down.
     std::fill(b, b + lanes, 0);
@@ -184,10 +205,11 @@ void ColumnTentStrip(const SourceRows& rows, intptr_t xBytes, unsigned char* dst
     }
 }
 
+template <typename Divide>
 void ColumnTentRows(const SourceRows& rows, unsigned char* dst, int dstStep, IppiSize roi, int n,
                     int divisor) {
     const TentShape tent = TentShapeOf(n);
-    const Divider divide(divisor);
+    const Divide divide(divisor);
     for (int x = 0; x < roi.width; x += kStripPixels) {
         const int pixels = std::min(kStripPixels, roi.width - x);
         ColumnTentStrip(rows, intptr_t(x) * 4, dst + intptr_t(x) * 4, dstStep, pixels, roi.height,
@@ -195,10 +217,11 @@ void ColumnTentRows(const SourceRows& rows, unsigned char* dst, int dstStep, Ipp
     }
 }
 
+template <typename Divide>
 void ColumnTent(const unsigned char* src, int srcStep, unsigned char* dst, int dstStep,
                 IppiSize roi, int n, int anchor, int divisor) {
-    ColumnTentRows(PlainSourceRows(src, srcStep, roi.height, n, anchor), dst, dstStep, roi, n,
-                   divisor);
+    ColumnTentRows<Divide>(PlainSourceRows(src, srcStep, roi.height, n, anchor), dst, dstStep, roi,
+                           n, divisor);
 }
 
 // --- row filter ---------------------------------------------------------------------------
@@ -220,8 +243,9 @@ inline __m128i PixelLanes(const unsigned char* p) {
     return _mm_unpacklo_epi16(_mm_unpacklo_epi8(LoadPixel(p), zero), zero);
 }
 
+template <typename Divide>
 void RowTentOne(const unsigned char* in, unsigned char* out, int width, int n, TentShape tent,
-                const Divider& divide) {
+                const Divide& divide) {
     // T(0) = B(0) + ... + B(a - 1), D(0) = B(a) - B(0), by stepping B along the row.
     __m128i b = SumPixels(in, 0, tent.b);
     const __m128i b0 = b;
@@ -269,15 +293,23 @@ void RowTentOne(const unsigned char* in, unsigned char* out, int width, int n, T
     }
 }
 
+template <typename Divide>
 void RowTent(const unsigned char* src, int srcStep, unsigned char* dst, int dstStep, IppiSize roi,
              int n, int anchor, int divisor) {
     const TentShape tent = TentShapeOf(n);
-    const Divider divide(divisor);
+    const Divide divide(divisor);
     for (int y = 0; y < roi.height; ++y) {
         RowTentOne(src + intptr_t(y) * srcStep - intptr_t(anchor) * 4, dst + intptr_t(y) * dstStep,
                    roi.width, n, tent, divide);
     }
 }
+
+constexpr TentPaths<ColumnTentRowsFn> kColumnTentRows{ColumnTentRows<Divider>, kExactFloatLimit,
+                                                      ColumnTentRows<WideDivider>};
+constexpr TentPaths<TentFilterFn> kColumnTent{ColumnTent<Divider>, kExactFloatLimit,
+                                              ColumnTent<WideDivider>};
+constexpr TentPaths<TentFilterFn> kRowTent{RowTent<Divider>, kExactFloatLimit,
+                                           RowTent<WideDivider>};
 
 } // namespace
 
@@ -286,22 +318,21 @@ int FilterColumnReplicate_8u_AC4R_sse2(const unsigned char* src, int srcStep, in
                                        const int* kernel, int kernelSize, int yAnchor,
                                        int divisor) {
     return FilterColumnReplicateByShape(src, srcStep, srcRows, dst, dstStep, dstRoi, roiTop, kernel,
-                                        kernelSize, yAnchor, divisor, ColumnTentRows,
-                                        kExactFloatLimit);
+                                        kernelSize, yAnchor, divisor, kColumnTentRows);
 }
 
 int ippiFilterColumn_8u_AC4R_sse2(const unsigned char* src, int srcStep, unsigned char* dst,
                                   int dstStep, IppiSize dstRoi, const int* kernel, int kernelSize,
                                   int yAnchor, int divisor) {
     return FilterByShape(src, srcStep, dst, dstStep, dstRoi, kernel, kernelSize, yAnchor, divisor,
-                         ColumnTent, kExactFloatLimit, ippiFilterColumn_8u_AC4R_generic);
+                         kColumnTent, ippiFilterColumn_8u_AC4R_generic);
 }
 
 int ippiFilterRow_8u_AC4R_sse2(const unsigned char* src, int srcStep, unsigned char* dst,
                                int dstStep, IppiSize dstRoi, const int* kernel, int kernelSize,
                                int xAnchor, int divisor) {
     return FilterByShape(src, srcStep, dst, dstStep, dstRoi, kernel, kernelSize, xAnchor, divisor,
-                         RowTent, kExactFloatLimit, ippiFilterRow_8u_AC4R_generic);
+                         kRowTent, ippiFilterRow_8u_AC4R_generic);
 }
 
 } // namespace veltrane::ipp

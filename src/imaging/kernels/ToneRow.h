@@ -18,8 +18,10 @@ struct ToneRowTable {
 };
 
 // A tone result truncated and limited to a byte; NaN gives 0. Written as two selects that
-// map straight onto the vector max and min instructions.
-inline unsigned char ToneByte(double x) {
+// map straight onto the vector max and min instructions. Internal linkage: the variant
+// files, compiled for wider processors, include this header too, and the linker must never
+// pick a copy of theirs for the generic code.
+static inline unsigned char ToneByte(double x) {
     const double low = x > 0.0 ? x : 0.0;
     const double clamped = low < 255.0 ? low : 255.0;
     return static_cast<unsigned char>(static_cast<int32_t>(clamped));

@@ -307,13 +307,30 @@ protected:
     }
 };
 
-TEST_P(FilterVariantTest, GivesTheGenericBytes) {
-    // Seeded random problems; a failure names its index so it can be rerun alone.
-    std::mt19937 random(2024);
+// The glow's tents: 217 taps for a 1080-line frame, whose sums the single-precision paths
+// hold; 385 (1920 lines, portrait video) and 433 (2160 lines, 4K), whose sums reach 2^22 and
+// take the wide paths; and nearly the longest tent the argument check lets through.
+const int kGlowTaps[] = {217, 385, 433, 5791};
+
+// Kernels of the random problems: every shape, the glow's tents, and a two-tap kernel whose
+// sums pass 2^24 (not a tent: the direct sum).
+std::vector<std::vector<int>> RandomKernels() {
     auto kernels = Kernels();
-    kernels.push_back(TentKernel(217));
+    kernels.push_back(TentKernel(64));
     kernels.push_back(TentKernel(101));
-    kernels.push_back({1 << 20, 1 << 20}); // sums beyond 2^24: the wide path
+    for (const int n : kGlowTaps) {
+        kernels.push_back(TentKernel(n));
+    }
+    kernels.push_back({1 << 20, 1 << 20});
+    return kernels;
+}
+
+TEST_P(FilterVariantTest, GivesTheGenericBytes) {
+    // Seeded random problems; a failure names its index so it can be rerun alone. A random
+    // divisor up to twice the kernel's sum moves the sum bound across 2^22 for the
+    // medium tents too.
+    std::mt19937 random(2024);
+    const auto kernels = RandomKernels();
     for (int index = 0; index < 300; ++index) {
         const bool column = index % 2 == 0;
         const auto& kernel = kernels[random() % kernels.size()];
@@ -333,20 +350,30 @@ TEST_P(FilterVariantTest, GivesTheGenericBytes) {
 }
 
 TEST_P(FilterVariantTest, GlowSizedTentGivesTheGenericBytes) {
-    const auto kernel = TentKernel(217);
-    for (const bool column : {true, false}) {
-        FilterProblem expected(column, 203, 31, kernel, 108, Sum(kernel), 77);
-        FilterProblem actual(column, 203, 31, kernel, 108, Sum(kernel), 77);
-        ASSERT_EQ(expected.Run(Public(column)), ippStsNoErr);
-        ASSERT_EQ(actual.Run(column ? GetParam().column : GetParam().row), ippStsNoErr);
-        EXPECT_EQ(actual.dst.Bytes(), expected.dst.Bytes()) << (column ? "column" : "row");
+    // A strip and a half wide, rows enough for every running-sum step, and the glow's own
+    // anchor and divisor.
+    for (const int n : kGlowTaps) {
+        const auto kernel = TentKernel(n);
+        for (const bool column : {true, false}) {
+            FilterProblem expected(column, 777, 31, kernel, n / 2, Sum(kernel), 77);
+            FilterProblem actual(column, 777, 31, kernel, n / 2, Sum(kernel), 77);
+            ASSERT_EQ(expected.Run(Public(column)), ippStsNoErr);
+            ASSERT_EQ(actual.Run(column ? GetParam().column : GetParam().row), ippStsNoErr);
+            EXPECT_EQ(actual.dst.Bytes(), expected.dst.Bytes())
+                << (column ? "column" : "row") << " n " << n;
+        }
+        ReplicateProblem expected(777, 31, 40, -2, kernel, n / 2, Sum(kernel), 78);
+        ReplicateProblem actual(777, 31, 40, -2, kernel, n / 2, Sum(kernel), 78);
+        ASSERT_EQ(expected.Run(&FilterColumnReplicate_8u_AC4R_generic), ippStsNoErr);
+        ASSERT_EQ(actual.Run(GetParam().columnReplicate), ippStsNoErr);
+        EXPECT_EQ(actual.dst.Bytes(), expected.dst.Bytes()) << "replicating column n " << n;
     }
 }
 
 TEST_P(FilterVariantTest, FlatImagesStayFlat) {
     // Every sum is then an exact multiple of the divisor, the case where a division by
     // an approximate reciprocal would fall one short.
-    for (const int n : {3, 10, 217}) {
+    for (const int n : {3, 10, 217, 433, 5791}) {
         const auto kernel = TentKernel(n);
         for (int value = 0; value < 256; ++value) {
             for (const bool column : {true, false}) {
@@ -368,10 +395,7 @@ TEST_P(FilterVariantTest, FlatImagesStayFlat) {
 
 TEST_P(FilterVariantTest, ReplicatingColumnGivesTheGenericBytes) {
     std::mt19937 random(4049);
-    auto kernels = Kernels();
-    kernels.push_back(TentKernel(217));
-    kernels.push_back(TentKernel(64));
-    kernels.push_back({1 << 20, 1 << 20}); // sums beyond 2^24: the wide path
+    const auto kernels = RandomKernels();
     for (int index = 0; index < 200; ++index) {
         const auto& kernel = kernels[random() % kernels.size()];
         const int n = int(kernel.size());
