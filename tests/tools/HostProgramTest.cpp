@@ -193,10 +193,14 @@ int NewFrames(const fs::path& folder) {
 // Waits (up to two minutes) until `ready` or the child has ended; answers `ready`.
 bool WaitFor(Child& child, const std::function<bool()>& ready) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (!ready() && child.Running() && std::chrono::steady_clock::now() < deadline) {
+    // What was seen counts: a temporary file may be renamed away right after it is seen.
+    while (!ready()) {
+        if (!child.Running() || std::chrono::steady_clock::now() >= deadline) {
+            return ready();
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    return ready();
+    return true;
 }
 
 // Every new frame in the folder is a complete picture `width` wide.
@@ -285,7 +289,10 @@ TEST_F(HostProgramTest, ASecondInterruptStopsAtOnceAndRemovesTemporaryFiles) {
         Child render({"render", effect, "--size", "4000x3000", "--small-files", "--frames", "50",
                       "--jobs", "1", "-o", (frames / "f_%02d.png").string()},
                      dir_);
-        ASSERT_TRUE(WaitFor(render, [&] { return !HiddenFiles(frames).empty(); })) << render.Err();
+        // Past the first frame, a plain copy of the picture that is written in a moment.
+        ASSERT_TRUE(WaitFor(render, [&] {
+            return NewFrames(frames) >= 1 && !HiddenFiles(frames).empty();
+        })) << render.Err();
         render.Signal(SIGINT);
         ASSERT_TRUE(WaitFor(render, [&] {
             return render.Err().find("stopping") != std::string::npos;
