@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test twice: once optimised, once with
 # AddressSanitizer and UndefinedBehaviorSanitizer (halting at the first report). Also
-# checks formatting and that the plug-in exports nothing but its one entry.
+# checks formatting, that the plug-in exports nothing but its one entry, and that the kernel
+# files built for a wider processor share no symbol with the baseline code.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,6 +23,8 @@ if [[ "$exports" != "GetEffectsLibrary" ]]; then
     echo "$exports" >&2
     exit 1
 fi
+echo "== linkage of the wider-processor kernel files"
+scripts/check-linkage.sh
 echo "== tests (release)"
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 

@@ -13,8 +13,6 @@
 
 #include "imaging/kernels/BloomRow.h"
 
-#include <algorithm>
-
 // Everything here has internal linkage: the SSE2 and AVX2 files compile it with different
 // instruction sets, and the linker must never pick the AVX2 copy for the SSE2 code.
 namespace veltrane::ipp::bloom {
@@ -31,8 +29,11 @@ struct Factors {
 };
 
 inline Factors FactorsOf(const BloomRowParams& params) {
-    const int32_t gain = std::clamp(params.gain, 0, kBloomMaxGain);
-    const int32_t gainHigh = std::min(gain >> 8, kHeldLift + 1);
+    // Plain comparisons rather than std::clamp / std::min: a library template instantiated
+    // here would be compiled for the wider processor and could be the copy the linker keeps.
+    const int32_t gain =
+        params.gain < 0 ? 0 : (params.gain > kBloomMaxGain ? kBloomMaxGain : params.gain);
+    const int32_t gainHigh = (gain >> 8) < kHeldLift + 1 ? gain >> 8 : kHeldLift + 1;
     // Lq * gainHigh reaches 512 from Lq = ceil(512 / gainHigh); luma never exceeds 255.
     const int32_t firstSaturating = gainHigh > 0 ? (kHeldLift + gainHigh - 1) / gainHigh : 256;
     return Factors{gainHigh, gain & 0xFF, firstSaturating - 1};

@@ -13,7 +13,7 @@
 
 #include <immintrin.h>
 
-#include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace veltrane::ipp {
@@ -147,6 +147,13 @@ inline void SecondDifference(const unsigned char* r0, const unsigned char* ra,
     }
 }
 
+// Zeroes `lanes` sums (integers or floats, whose zero is all bits clear). No library
+// template here: compiled with -mavx2, an instance of one could be the copy the linker
+// keeps for the generic code as well.
+template <typename Value> void ClearLanes(Value* sums, int lanes) {
+    std::memset(sums, 0, sizeof(Value) * static_cast<std::size_t>(lanes));
+}
+
 // Column strips are walked row by row with their running sums in arrays. A strip of
 // 512 pixels keeps those arrays (24 KiB) in the first-level cache and reads each source
 // row in 2 KiB runs, which the prefetchers follow; the rows it reads again a and b rows
@@ -164,18 +171,18 @@ void ColumnTentStrip(const SourceRows& rows, intptr_t xBytes, unsigned char* dst
 
     // B(0) over the first b rows, then T(0) = B(0) + ... + B(a - 1) by stepping B down,
     // and D(0) = B(a) - B(0).
-    std::fill(b, b + lanes, 0);
+    ClearLanes(b, lanes);
     for (int r = 0; r < tent.b; ++r) {
         const unsigned char* p = row(r);
         for (int i = 0; i < lanes; ++i) {
             b[i] += p[i];
         }
     }
-    std::fill(d, d + lanes, 0);
+    ClearLanes(d, lanes);
     for (int i = 0; i < lanes; ++i) {
         d[i] -= b[i];
     }
-    std::fill(t, t + lanes, Value(0));
+    ClearLanes(t, lanes);
     for (int k = 0; k < tent.a; ++k) {
         for (int i = 0; i < lanes; ++i) {
             t[i] += Value(b[i]); // exact: every partial sum of T is below its form's limit
@@ -266,7 +273,8 @@ void ColumnTentRows(const SourceRows& rows, unsigned char* dst, int dstStep, Ipp
     const Sums sums(divisor);
     for (int x = 0; x < roi.width; x += kStripPixels) {
         ColumnTentStrip(rows, intptr_t(x) * 4, dst + intptr_t(x) * 4, dstStep,
-                        std::min(kStripPixels, roi.width - x), roi.height, n, tent, sums);
+                        roi.width - x < kStripPixels ? roi.width - x : kStripPixels, roi.height, n,
+                        tent, sums);
     }
 }
 

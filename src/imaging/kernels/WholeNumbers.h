@@ -11,7 +11,7 @@ namespace veltrane::ipp {
 // Exact for every value: beyond 2^52 (and for infinities and NaN) a double is already
 // whole. Only the sign of a zero result can differ from std::floor's, which no comparison
 // or integer conversion sees.
-inline double FloorWhole(double v) {
+static inline double FloorWhole(double v) {
     if (!(std::fabs(v) < 0x1p52)) {
         return v;
     }
@@ -19,7 +19,7 @@ inline double FloorWhole(double v) {
     return t > v ? t - 1.0 : t;
 }
 
-inline double CeilWhole(double v) {
+static inline double CeilWhole(double v) {
     if (!(std::fabs(v) < 0x1p52)) {
         return v;
     }
@@ -28,11 +28,11 @@ inline double CeilWhole(double v) {
 }
 
 // As std::fmin / std::fmax when `b` may be NaN (then `a` is kept) and `a` is not NaN.
-inline double MinKeep(double a, double b) {
+static inline double MinKeep(double a, double b) {
     return b < a ? b : a;
 }
 
-inline double MaxKeep(double a, double b) {
+static inline double MaxKeep(double a, double b) {
     return b > a ? b : a;
 }
 
