@@ -10,13 +10,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=build-linkage
-cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELTRANE_BENCH=OFF >/dev/null
-
 objects=()
+targets=()
 for source in src/imaging/kernels/*_avx2.cpp src/imaging/kernels/*_avx512.cpp; do
     objects+=("CMakeFiles/veltrane_core.dir/$source.o")
+    targets+=(--target "CMakeFiles/veltrane_core.dir/$source.o")
 done
-ninja -C "$dir" "${objects[@]}" >/dev/null
+scripts/build.sh "$dir" "${targets[@]}" -DCMAKE_BUILD_TYPE=Debug -DVELTRANE_BENCH=OFF >/dev/null
 
 status=0
 for object in "${objects[@]}"; do

@@ -7,8 +7,7 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh
 # Only the host tool and what it loads: the module with its resource module and help pages.
 # The tests and benchmarks are scripts/test.sh's (the same build folder and settings).
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTRANE_WERROR=ON >/dev/null
-cmake --build build -j "$(nproc)" --target veltrane
+scripts/build.sh build --target veltrane
 
 bin=build/veltrane # the plug-in module sits next to it
 frames=${DEMO_FRAMES:-12}
