@@ -55,14 +55,15 @@ constexpr auto kPresetList = std::to_array<NamedPreset<K>>({
     // Shimmer Out: Shimmer In played forwards: the outgoing picture shimmers away.
     {"Shimmer Out", MakePreset<K>(FloatValue(0.145f), PointValue(0.5f, 0.5f), FloatValue(0.445f),
                                   FloatValue(1.0f), BoolValue(false), BoolValue(false))},
-    // Top Left In: the incoming picture tumbles in out of the top-left corner.
-    {"Top Left In", MakePreset<K>(FloatValue(0.75f), PointValue(0.0f, 0.95f), FloatValue(0.0f),
+    // Top Left In: the incoming picture tumbles in out of the top-left corner, from nearer
+    // and with fewer turns than "Bottom Left In", which comes in out of the same corner.
+    {"Top Left In", MakePreset<K>(FloatValue(0.45f), PointValue(0.0f, 0.95f), FloatValue(0.0f),
                                   FloatValue(0.0f), BoolValue(true), BoolValue(true))},
     // Top Left Out: the outgoing picture tumbles away into the top-left corner.
     {"Top Left Out", MakePreset<K>(FloatValue(0.75f), PointValue(0.0f, 0.95f), FloatValue(0.0f),
                                    FloatValue(0.0f), BoolValue(false), BoolValue(true))},
     // Top Right In: Top Left In mirrored: in out of the top-right corner.
-    {"Top Right In", MakePreset<K>(FloatValue(0.75f), PointValue(1.0f, 0.95f), FloatValue(0.0f),
+    {"Top Right In", MakePreset<K>(FloatValue(0.45f), PointValue(1.0f, 0.95f), FloatValue(0.0f),
                                    FloatValue(0.0f), BoolValue(true), BoolValue(true))},
     // Top Right Out: away into the top-right corner.
     {"Top Right Out", MakePreset<K>(FloatValue(0.75f), PointValue(1.0f, 0.95f), FloatValue(0.0f),

@@ -35,13 +35,14 @@ std::vector<test::TestFrame> RenderPreset(IVideoEffect* effect, int preset,
     return frames;
 }
 
-bool SameFrames(const std::vector<test::TestFrame>& a, const std::vector<test::TestFrame>& b) {
+// The mean difference of two presets' frames, in levels per byte, over all their frames.
+double FramesDifference(const std::vector<test::TestFrame>& a,
+                        const std::vector<test::TestFrame>& b) {
+    double sum = 0.0;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (!a[i].SameAs(b[i])) {
-            return false;
-        }
+        sum += test::MeanDifference(a[i], b[i], kWholeFrame);
     }
-    return true;
+    return sum / double(a.size());
 }
 
 struct EffectRef {
@@ -56,9 +57,15 @@ struct EffectRef {
     IVideoEffect* effect;
 };
 
+// The least mean difference, in levels, between the frames of two presets of a class: a
+// preset a viewer cannot tell from another is no preset of its own. Distinct presets stay
+// above 3.5 here; two flights out of one corner that differ by a twentieth of the target
+// point's height come to 0.6.
+constexpr double kDistinctPresets = 2.0;
+
 TEST(PresetMotionTest, NoTwoPresetsOfAClassDrawTheSameFrames) {
     // Sharp pictures: any difference in the geometry shows in the bytes. Two presets that
-    // end on the same tiles, slats or angles by different values draw equal frames.
+    // end on the same tiles, slats or angles by different values draw (nearly) equal frames.
     test::TestFrame from(kWidth, kHeight);
     test::TestFrame to(kWidth, kHeight);
     from.FillPattern(1);
@@ -77,7 +84,8 @@ TEST(PresetMotionTest, NoTwoPresetsOfAClassDrawTheSameFrames) {
                 const std::string second = ref.effect->GetPresetName(static_cast<int>(q));
                 // 3D Comb offers "Pastels Right" twice, one row under one name.
                 if (first != second) {
-                    EXPECT_FALSE(SameFrames(frames[p], frames[q]))
+                    const double difference = FramesDifference(frames[p], frames[q]);
+                    EXPECT_GE(difference, kDistinctPresets)
                         << ref.effect->GetName() << ": \"" << first << "\" and \"" << second
                         << "\"";
                 }
