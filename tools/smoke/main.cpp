@@ -52,9 +52,10 @@ struct Layout {
     int padding;
     bool bottomUp;
 };
-// The golden tests' size, and an odd one with padded bottom-up rows.
-constexpr Layout kPlain{"", 64, 48, 0, false};
-constexpr Layout kOdd{"_odd", 37, 29, 12, true};
+// The golden tests' size with bottom-up rows, the way our hosts hand pictures (the row lowest
+// in memory is the picture's bottom), and an odd size with padded top-down rows.
+constexpr Layout kPlain{"", 64, 48, 0, true};
+constexpr Layout kOdd{"_odd", 37, 29, 12, false};
 
 std::string SettingName(int preset) {
     char name[16];

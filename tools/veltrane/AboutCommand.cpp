@@ -1,5 +1,6 @@
 #include "AboutCommand.h"
 
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -78,9 +79,16 @@ private:
         if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide) {
             throw HostError("the About box has no size to draw");
         }
+        // The dialog paints top row first; the picture keeps its bottom row first.
+        std::vector<uint8_t> painted(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
         BgraImage picture(width, height);
-        if (!dialog.Paint(picture.pixels.data(), width, height, picture.rowBytes())) {
+        if (!dialog.Paint(painted.data(), width, height, picture.rowBytes())) {
             throw HostError("the About box could not be drawn");
+        }
+        for (int y = 0; y < height; ++y) {
+            std::memcpy(picture.Row(y),
+                        painted.data() + static_cast<size_t>(y) * picture.rowBytes(),
+                        static_cast<size_t>(picture.rowBytes()));
         }
         WritePng(png_, picture);
     }

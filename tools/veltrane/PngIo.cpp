@@ -115,7 +115,8 @@ BgraImage ReadPng(const std::string& path) {
     // libpng would otherwise read it as linear light and brighten it.
     image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
     BgraImage result(static_cast<int>(image.width), static_cast<int>(image.height));
-    if (png_image_finish_read(&image, nullptr, result.pixels.data(), result.rowBytes(), nullptr) ==
+    // A negative step tells libpng that the buffer holds the bottom row first.
+    if (png_image_finish_read(&image, nullptr, result.pixels.data(), -result.rowBytes(), nullptr) ==
         0) {
         const std::string why = Reason(image);
         png_image_free(&image);
