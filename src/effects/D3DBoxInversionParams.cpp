@@ -28,15 +28,15 @@ constexpr auto kPresetList = std::to_array<NamedPreset<K>>({
                                     BoolValue(true), ChoiceValue(1))},
     // The four "Face" presets sway the box so that it looks towards a corner of the
     // frame, showing the two sides opposite that corner while it folds: the tilt point is
-    // the corner (x 1 right, y 1 top). A moderate depth keeps the net large on the screen.
+    // the corner (x 1 right, y 1 bottom). A moderate depth keeps the net large on the screen.
     // Left and right rows differ only in x, so each pair are mirror images.
-    {"Face Bottom Left", MakePreset<K>(FloatValue(0.5f), FloatValue(0.6f), PointValue(0.0f, 0.0f),
+    {"Face Bottom Left", MakePreset<K>(FloatValue(0.5f), FloatValue(0.6f), PointValue(0.0f, 1.0f),
                                        BoolValue(false), ChoiceValue(2))},
-    {"Face Bottom Right", MakePreset<K>(FloatValue(0.5f), FloatValue(0.6f), PointValue(1.0f, 0.0f),
+    {"Face Bottom Right", MakePreset<K>(FloatValue(0.5f), FloatValue(0.6f), PointValue(1.0f, 1.0f),
                                         BoolValue(false), ChoiceValue(2))},
-    {"Face Top Left", MakePreset<K>(FloatValue(0.5f), FloatValue(0.6f), PointValue(0.0f, 1.0f),
+    {"Face Top Left", MakePreset<K>(FloatValue(0.5f), FloatValue(0.6f), PointValue(0.0f, 0.0f),
                                     BoolValue(false), ChoiceValue(2))},
-    {"Face Top Right", MakePreset<K>(FloatValue(0.5f), FloatValue(0.6f), PointValue(1.0f, 1.0f),
+    {"Face Top Right", MakePreset<K>(FloatValue(0.5f), FloatValue(0.6f), PointValue(1.0f, 0.0f),
                                      BoolValue(false), ChoiceValue(2))},
     // No turn at all: the box backs straight away from the eye, opens into a square-on
     // cross and folds towards the viewer.

@@ -32,30 +32,31 @@ constexpr auto kPresetList = std::to_array<NamedPreset<K>>({
     // Diagonal Down Left: on a board of 5 x 5 the end tile lies three rows up and two
     // columns right of the start: the board flies down and to the left, receding a little.
     {"Diagonal Down Left", MakePreset<K>(FloatValue(0.4f), FloatValue(0.15f),
-                                         PointValue(0.35f, 0.4f), PointValue(0.3f, 0.1f),
-                                         PointValue(0.7f, 0.7f), BoolValue(false), ChoiceValue(2))},
+                                         PointValue(0.35f, 0.6f), PointValue(0.3f, 0.9f),
+                                         PointValue(0.7f, 0.3f), BoolValue(false), ChoiceValue(2))},
     // Diagonal Down Right: the mirror image: down and to the right.
     {"Diagonal Down Right",
-     MakePreset<K>(FloatValue(0.4f), FloatValue(0.15f), PointValue(0.65f, 0.4f),
-                   PointValue(0.7f, 0.1f), PointValue(0.3f, 0.7f), BoolValue(false),
+     MakePreset<K>(FloatValue(0.4f), FloatValue(0.15f), PointValue(0.65f, 0.6f),
+                   PointValue(0.7f, 0.9f), PointValue(0.3f, 0.3f), BoolValue(false),
                    ChoiceValue(2))},
     // Diagonal Up Left: the mirror image of Diagonal Down Left top to bottom.
-    {"Diagonal Up Left", MakePreset<K>(FloatValue(0.4f), FloatValue(0.15f), PointValue(0.35f, 0.6f),
-                                       PointValue(0.3f, 0.9f), PointValue(0.7f, 0.3f),
+    {"Diagonal Up Left", MakePreset<K>(FloatValue(0.4f), FloatValue(0.15f), PointValue(0.35f, 0.4f),
+                                       PointValue(0.3f, 0.1f), PointValue(0.7f, 0.7f),
                                        BoolValue(false), ChoiceValue(2))},
     // Diagonal Up Right: up and to the right.
     {"Diagonal Up Right", MakePreset<K>(FloatValue(0.4f), FloatValue(0.15f),
-                                        PointValue(0.65f, 0.6f), PointValue(0.7f, 0.9f),
-                                        PointValue(0.3f, 0.3f), BoolValue(false), ChoiceValue(2))},
+                                        PointValue(0.65f, 0.4f), PointValue(0.7f, 0.1f),
+                                        PointValue(0.3f, 0.7f), BoolValue(false), ChoiceValue(2))},
     // The pushes and rolls run on the 3 x 3 board from a neighbour of the centre tile to
     // the centre tile. A point picks column int(3x - 0.5) and row int(3(1 - y) - 0.5), so
     // x = 0.15, 0.6, 0.9 pick columns 0, 1, 2 and y = 0.85, 0.4, 0.1 rows 0, 1, 2, each
-    // at least 0.05 inside its tile: float rounding never moves them to a neighbour.
+    // at least 0.05 inside its tile: float rounding never moves them to a neighbour. Row 0
+    // is the bottom row of the picture: a point's y runs down the screen.
     //
     // Push Down: no depth: the outgoing tile, starting on the bottom neighbour of the
     // centre, is pushed down off the screen by the incoming centre tile.
     {"Push Down", MakePreset<K>(FloatValue(0.2f), FloatValue(0.0f), PointValue(0.5f, 0.5f),
-                                PointValue(0.6f, 0.1f), PointValue(0.6f, 0.4f), BoolValue(false),
+                                PointValue(0.6f, 0.85f), PointValue(0.6f, 0.4f), BoolValue(false),
                                 ChoiceValue(2))},
     // Push Left: the incoming tile slides in from the right, pushing the outgoing one left.
     {"Push Left", MakePreset<K>(FloatValue(0.2f), FloatValue(0.0f), PointValue(0.5f, 0.5f),
@@ -67,7 +68,7 @@ constexpr auto kPresetList = std::to_array<NamedPreset<K>>({
                                  ChoiceValue(2))},
     // Push Up: the incoming tile comes up from the bottom, pushing the outgoing one up.
     {"Push Up", MakePreset<K>(FloatValue(0.2f), FloatValue(0.0f), PointValue(0.5f, 0.5f),
-                              PointValue(0.6f, 0.85f), PointValue(0.6f, 0.4f), BoolValue(false),
+                              PointValue(0.6f, 0.1f), PointValue(0.6f, 0.4f), BoolValue(false),
                               ChoiceValue(2))},
     // Quad Tiles: a board of four tiles recedes until all four show, then closes in on
     // the incoming tile below the start, over the incoming picture.
@@ -76,8 +77,8 @@ constexpr auto kPresetList = std::to_array<NamedPreset<K>>({
                                  BoolValue(false), ChoiceValue(1))},
     // Roll Down: Push Down on a receding board that tips about the horizontal axis and
     // rolls about the view axis as it goes.
-    {"Roll Down", MakePreset<K>(FloatValue(0.2f), FloatValue(0.35f), PointValue(0.505f, 0.0f),
-                                PointValue(0.6f, 0.1f), PointValue(0.6f, 0.4f), BoolValue(false),
+    {"Roll Down", MakePreset<K>(FloatValue(0.2f), FloatValue(0.35f), PointValue(0.505f, 1.0f),
+                                PointValue(0.6f, 0.85f), PointValue(0.6f, 0.4f), BoolValue(false),
                                 ChoiceValue(2))},
     // Roll Left: Push Left on a receding board that tips about the vertical axis.
     {"Roll Left", MakePreset<K>(FloatValue(0.2f), FloatValue(0.35f), PointValue(0.0f, 0.5f),
@@ -88,8 +89,8 @@ constexpr auto kPresetList = std::to_array<NamedPreset<K>>({
                                  PointValue(0.9f, 0.4f), PointValue(0.6f, 0.4f), BoolValue(false),
                                  ChoiceValue(2))},
     // Roll Up: the mirror image of Roll Down.
-    {"Roll Up", MakePreset<K>(FloatValue(0.2f), FloatValue(0.35f), PointValue(0.5f, 1.0f),
-                              PointValue(0.6f, 0.85f), PointValue(0.6f, 0.4f), BoolValue(false),
+    {"Roll Up", MakePreset<K>(FloatValue(0.2f), FloatValue(0.35f), PointValue(0.5f, 0.0f),
+                              PointValue(0.6f, 0.1f), PointValue(0.6f, 0.4f), BoolValue(false),
                               ChoiceValue(2))},
     // Somersault: the 3 x 3 board tips over backwards by up to 54 degrees (never edge-on,
     // so it never leaves the screen empty) while it turns once about the view axis, upside

@@ -35,20 +35,20 @@ constexpr auto kPresetList = std::to_array<NamedPreset<K>>({
     // and over, with a little push into the depth and shading on the turned card.
     {"Flip Over",
      MakePreset<K>(FloatValue(0.04f), FloatValue(0.5f), FloatValue(0.6f), ChoiceValue(1),
-                   BoolValue(true), FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(2))},
+                   BoolValue(false), FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(2))},
     // Flip Under: Flip Over the other way round: the top comes towards the eye and
     // the bottom goes back and under.
     {"Flip Under",
      MakePreset<K>(FloatValue(0.04f), FloatValue(0.5f), FloatValue(0.6f), ChoiceValue(1),
-                   BoolValue(false), FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(2))},
+                   BoolValue(true), FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(2))},
     {"Glowing Turnstile",
      MakePreset<K>(FloatValue(0.0f), FloatValue(0.505f), FloatValue(0.0f), ChoiceValue(0),
                    BoolValue(false), FloatValue(1.0f), FloatValue(0.22500001f), ChoiceValue(2))},
     // Revolve In Bottom: hinged one unit below the bottom edge, the card swings down
     // and back round the hinge, and the incoming picture revolves in from below.
     {"Revolve In Bottom",
-     MakePreset<K>(FloatValue(0.2f), FloatValue(1.0f), FloatValue(0.5f), ChoiceValue(1),
-                   BoolValue(true), FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(2))},
+     MakePreset<K>(FloatValue(0.2f), FloatValue(0.0f), FloatValue(0.5f), ChoiceValue(1),
+                   BoolValue(false), FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(2))},
     // Revolve In Left: hinged one unit left of the left edge; the incoming picture
     // revolves in from the left.
     {"Revolve In Left",
@@ -60,8 +60,8 @@ constexpr auto kPresetList = std::to_array<NamedPreset<K>>({
                    BoolValue(true), FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(2))},
     // Revolve In Top: the mirror image of Revolve In Bottom, hinged above the top.
     {"Revolve In Top",
-     MakePreset<K>(FloatValue(0.2f), FloatValue(0.0f), FloatValue(0.5f), ChoiceValue(1),
-                   BoolValue(false), FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(2))},
+     MakePreset<K>(FloatValue(0.2f), FloatValue(1.0f), FloatValue(0.5f), ChoiceValue(1),
+                   BoolValue(true), FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(2))},
 });
 
 constexpr auto kPresets = MakePresetTable(kParams, kPresetList);

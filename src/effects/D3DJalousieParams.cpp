@@ -27,12 +27,11 @@ constexpr auto kParams = std::to_array<ParamDescriptor>({
 constexpr std::size_t K = kParams.size();
 static_assert(K == D3DJalousieParam::Count);
 
-// "Bottom To Top" and "Metal Blinds" are given. Slat 0 is the top (or left) one, so
-// without reverse the wave of turning slats runs down (or right) across the frame, and
-// each slat's lower edge swings up towards the eye and over its top: the given "Bottom To
-// Top" is that motion, named for the slats' own swing. Reverse plays a row backwards, so
-// every left/right pair and the ripples up and down below are one row and its reversal;
-// "Top To Bottom" must run down the frame, so it is a row of its own without reverse.
+// "Bottom To Top" and "Metal Blinds" are given. Slat 0 is the bottom (or left) one (a
+// frame's row 0 is the bottom of the picture), so without reverse the wave of turning slats
+// runs up (or right) across the frame: the given "Bottom To Top" is that motion. Reverse
+// plays a row backwards, so every left/right pair and the ripples up and down below are one
+// row and its reversal, and "Top To Bottom", a row of its own, runs down the frame reversed.
 constexpr auto kPresetList = std::to_array<NamedPreset<K>>({
     {"Bottom To Top",
      MakePreset<K>(FloatValue(0.695f), FloatValue(0.30500004f), FloatValue(0.0f), ChoiceValue(0),
@@ -61,7 +60,7 @@ constexpr auto kPresetList = std::to_array<NamedPreset<K>>({
     // frame.
     {"Ripple Down",
      MakePreset<K>(FloatValue(0.8f), FloatValue(1.0f), FloatValue(0.7f), ChoiceValue(0),
-                   BoolValue(false), FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(0))},
+                   BoolValue(true), FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(0))},
     // Thirty thin vertical slats; the wave runs from the right edge to the left.
     {"Ripple Left",
      MakePreset<K>(FloatValue(0.8f), FloatValue(1.0f), FloatValue(0.7f), ChoiceValue(1),
@@ -73,12 +72,12 @@ constexpr auto kPresetList = std::to_array<NamedPreset<K>>({
     // Thirty thin slats; the wave runs up the frame.
     {"Ripple Up",
      MakePreset<K>(FloatValue(0.8f), FloatValue(1.0f), FloatValue(0.7f), ChoiceValue(0),
-                   BoolValue(true), FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(0))},
-    // Six broad slats tumbling from the top edge down, two or three turning at a time: a
-    // dark rolling wave runs down the frame.
+                   BoolValue(false), FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(0))},
+    // Six broad slats tumbling from the top edge down (reversed), two or three turning at a
+    // time: a dark rolling wave runs down the frame.
     {"Top To Bottom",
      MakePreset<K>(FloatValue(0.6f), FloatValue(0.19f), FloatValue(0.35f), ChoiceValue(0),
-                   BoolValue(false), FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(0))},
+                   BoolValue(true), FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(0))},
 });
 
 constexpr auto kPresets = MakePresetTable(kParams, kPresetList);

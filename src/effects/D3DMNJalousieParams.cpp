@@ -39,7 +39,7 @@ constexpr auto kPresetList = std::to_array<NamedPreset<K>>({
                    FloatValue(0.0f), ChoiceValue(1), PointValue(0.5116279f, 0.41860464f),
                    BoolValue(true), ChoiceValue(1))},
     // Two columns of twenty tiles, each column twisting like a ribbon about its upright
-    // centre line from top to bottom, the whole column at once, while the picture sways back.
+    // centre line from bottom to top, the whole column at once, while the picture sways back.
     {"Double Twisters", MakePreset<K>(FloatValue(0.4f), FloatValue(0.06f), FloatValue(1.0f),
                                       FloatValue(0.95f), FloatValue(0.2f), ChoiceValue(1),
                                       PointValue(0.5f, 0.5f), BoolValue(false), ChoiceValue(2))},
@@ -67,13 +67,13 @@ constexpr auto kPresetList = std::to_array<NamedPreset<K>>({
     {"Hi Res", MakePreset<K>(FloatValue(0.3f), FloatValue(1.0f), FloatValue(1.0f), FloatValue(0.6f),
                              FloatValue(0.25f), ChoiceValue(0), PointValue(0.6f, 0.4f),
                              BoolValue(false), ChoiceValue(2))},
-    // One column of twenty rows tipping over one after another in a wave that runs down the
-    // frame.
+    // One column of twenty rows tipping over one after another, played backwards so that the
+    // wave runs down the frame from the top.
     {"Ripple Down", MakePreset<K>(FloatValue(0.6f), FloatValue(0.0f), FloatValue(1.0f),
                                   FloatValue(0.7f), FloatValue(0.0f), ChoiceValue(0),
-                                  PointValue(0.5f, 0.5f), BoolValue(false), ChoiceValue(0))},
+                                  PointValue(0.5f, 0.5f), BoolValue(true), ChoiceValue(0))},
     // Six by five tiles turning strictly one at a time, so the snake's path shows: along the
-    // top row, back along the next.
+    // bottom row, back along the next.
     {"Snake", MakePreset<K>(FloatValue(0.4f), FloatValue(0.27f), FloatValue(0.22f),
                             FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(1),
                             PointValue(0.5f, 0.5f), BoolValue(false), ChoiceValue(0))},

@@ -6,7 +6,8 @@ namespace veltrane {
 
 namespace {
 
-// The edge the page lifts from. The last label is plain ASCII English, as the panel shows it.
+// The edge the page stays attached at, the page lifting from the opposite one. The last label
+// is plain ASCII English, as the panel shows it.
 constexpr auto kEdgeLabels = std::to_array<const char*>({
     "\xD7\xF3",         // 左 (left)
     "\xD3\xD2",         // 右 (right)
@@ -30,13 +31,13 @@ constexpr std::size_t K = kParams.size();
 static_assert(K == D3DPageCurlParam::Count);
 
 constexpr auto kPresetList = std::to_array<NamedPreset<K>>({
-    // Foil Page From Above: attached at the bottom, the glowing foil page unrolls upwards
+    // Foil Page From Above: attached at the top, the glowing foil page unrolls downwards
     // onto the screen from the eye's side of it, coming down on the picture from above.
     {"Foil Page From Above", MakePreset<K>(ChoiceValue(3), BoolValue(false), BoolValue(true),
                                            FloatValue(0.555f), FloatValue(0.58f))},
     // Foil Page From Below: the glowing foil page unrolls up from the bottom edge as in
     // From Above, but from behind the screen.
-    {"Foil Page From Below", MakePreset<K>(ChoiceValue(3), BoolValue(true), BoolValue(true),
+    {"Foil Page From Below", MakePreset<K>(ChoiceValue(2), BoolValue(true), BoolValue(true),
                                            FloatValue(0.555f), FloatValue(0.58f))},
     // Foil Page From Left: the glowing foil page unrolls in from beyond the left edge.
     {"Foil Page From Left", MakePreset<K>(ChoiceValue(0), BoolValue(false), BoolValue(true),
@@ -46,24 +47,24 @@ constexpr auto kPresetList = std::to_array<NamedPreset<K>>({
                                            FloatValue(0.555f), FloatValue(0.58f))},
     // Hatch Up: hinged on the bottom edge, the page swings up out of the screen towards
     // the eye and falls over the bottom edge.
-    {"Hatch Up", MakePreset<K>(ChoiceValue(3), BoolValue(false), BoolValue(false), FloatValue(0.0f),
+    {"Hatch Up", MakePreset<K>(ChoiceValue(2), BoolValue(false), BoolValue(false), FloatValue(0.0f),
                                FloatValue(0.0f))},
     // Last Page - Book: Next Page - Book played backwards: the previous page comes back
     // from the left and lies down on the picture.
     {"Last Page - Book", MakePreset<K>(ChoiceValue(0), BoolValue(false), BoolValue(true),
                                        FloatValue(0.0f), FloatValue(0.0f))},
     // Last Page - Calendar: the previous leaf comes back down over the top binding.
-    {"Last Page - Calendar", MakePreset<K>(ChoiceValue(2), BoolValue(false), BoolValue(true),
+    {"Last Page - Calendar", MakePreset<K>(ChoiceValue(3), BoolValue(false), BoolValue(true),
                                            FloatValue(0.0f), FloatValue(0.0f))},
     {"Next Page - Book", MakePreset<K>(ChoiceValue(0), BoolValue(false), BoolValue(false),
                                        FloatValue(0.0f), FloatValue(0.0f))},
     // Next Page - Calendar: bound at the top, the leaf lifts from the bottom towards the
     // eye and rolls up over the top.
-    {"Next Page - Calendar", MakePreset<K>(ChoiceValue(2), BoolValue(false), BoolValue(false),
+    {"Next Page - Calendar", MakePreset<K>(ChoiceValue(3), BoolValue(false), BoolValue(false),
                                            FloatValue(0.0f), FloatValue(0.0f))},
     // Page Away Bottom: the page curls back into the screen and rolls away over the
     // bottom edge.
-    {"Page Away Bottom", MakePreset<K>(ChoiceValue(3), BoolValue(true), BoolValue(false),
+    {"Page Away Bottom", MakePreset<K>(ChoiceValue(2), BoolValue(true), BoolValue(false),
                                        FloatValue(0.0f), FloatValue(0.0f))},
     // Page Away Left: the page curls back into the screen and rolls away to the left.
     {"Page Away Left", MakePreset<K>(ChoiceValue(0), BoolValue(true), BoolValue(false),
@@ -72,12 +73,12 @@ constexpr auto kPresetList = std::to_array<NamedPreset<K>>({
     {"Page Away Right", MakePreset<K>(ChoiceValue(1), BoolValue(true), BoolValue(false),
                                       FloatValue(0.0f), FloatValue(0.0f))},
     // Page Away Top: the page curls back into the screen and rolls away over the top.
-    {"Page Away Top", MakePreset<K>(ChoiceValue(2), BoolValue(true), BoolValue(false),
+    {"Page Away Top", MakePreset<K>(ChoiceValue(3), BoolValue(true), BoolValue(false),
                                     FloatValue(0.0f), FloatValue(0.0f))},
     // Wilt: held at the bottom, the top of the page droops forward towards the eye and
     // sinks over the bottom edge, its colours washing out in a heavy haze that is thickest
     // half-way, like a flower going limp.
-    {"Wilt", MakePreset<K>(ChoiceValue(3), BoolValue(false), BoolValue(false), FloatValue(0.85f),
+    {"Wilt", MakePreset<K>(ChoiceValue(2), BoolValue(false), BoolValue(false), FloatValue(0.85f),
                            FloatValue(0.45f))},
 });
 

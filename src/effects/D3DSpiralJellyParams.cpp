@@ -33,7 +33,7 @@ constexpr std::size_t K = kParams.size();
 static_assert(K == D3DSpiralJellyParam::Count);
 
 // Counts: 19 raw + 1 tiles, truncated (raw 0.06 gives 2, 0.11 gives 3, 0.27 gives 6). A
-// single row is visited left to right and a single column top to bottom, so those rows
+// single row is visited left to right and a single column bottom to top, so those rows
 // sweep across the picture; reverse runs the visit backwards, from the spiral's centre
 // (or the far end of the row) out. "Spiral Out" is "Spiral In" reversed; both draw over
 // transparent black so that one is exactly the other played backwards.
@@ -49,6 +49,8 @@ constexpr auto kPresetList = std::to_array<NamedPreset<K>>({
     {"Shake N Swirl",
      MakePreset<K>(FloatValue(1.0f), FloatValue(0.114999995f), FloatValue(0.98999995f),
                    FloatValue(0.0f), ChoiceValue(1), BoolValue(true), ChoiceValue(1))},
+    // Shake Up: eleven by five tiles bouncing nearly together; the spiral sets off along the
+    // bottom row, so the incoming picture shakes in from the bottom up.
     {"Shake Up", MakePreset<K>(FloatValue(0.5f), FloatValue(0.25f), FloatValue(0.98f),
                                FloatValue(0.0f), ChoiceValue(1), BoolValue(false), ChoiceValue(0))},
     {"Six Pack", MakePreset<K>(FloatValue(0.11f), FloatValue(0.06f), FloatValue(0.7f),
@@ -59,9 +61,10 @@ constexpr auto kPresetList = std::to_array<NamedPreset<K>>({
     {"Spiral Out",
      MakePreset<K>(FloatValue(0.27f), FloatValue(0.27f), FloatValue(0.6f), FloatValue(0.0f),
                    ChoiceValue(0), BoolValue(true), ChoiceValue(2))},
-    {"Take Down",
-     MakePreset<K>(FloatValue(0.0f), FloatValue(0.5f), FloatValue(0.8f), FloatValue(0.2f),
-                   ChoiceValue(1), BoolValue(false), ChoiceValue(0))},
+    // Take Down: one column of ten tiles, played backwards so that the tiles bounce away one
+    // after another from the top down.
+    {"Take Down", MakePreset<K>(FloatValue(0.0f), FloatValue(0.5f), FloatValue(0.8f),
+                                FloatValue(0.2f), ChoiceValue(1), BoolValue(true), ChoiceValue(0))},
     {"Wave From Left",
      MakePreset<K>(FloatValue(0.5f), FloatValue(0.0f), FloatValue(0.85f), FloatValue(0.0f),
                    ChoiceValue(2), BoolValue(false), ChoiceValue(0))},

@@ -33,17 +33,17 @@ constexpr auto kParams = std::to_array<ParamDescriptor>({
 constexpr std::size_t K = kParams.size();
 static_assert(K == D3DTwistParam::Count);
 
-// "Bottom To Top" and "Tumbling Card" are given. Strip 0 is the top (or left) one, so
-// without reverse the twist runs down (or right) across the frame; the given "Bottom To
-// Top" is that motion. Reverse plays a row backwards, so each left/right or rotation pair
-// below is one row and its reversal; "Top To Bottom" must run down the frame, so it is a
-// row of its own without reverse.
+// "Bottom To Top" and "Tumbling Card" are given. Strip 0 is the bottom (or left) one (a
+// frame's row 0 is the bottom of the picture), so without reverse the twist runs up (or
+// right) across the frame; the given "Bottom To Top" is that motion. Reverse plays a row
+// backwards, so each left/right or rotation pair below is one row and its reversal, and
+// "Top To Bottom", a row of its own, runs down the frame reversed.
 constexpr auto kPresetList = std::to_array<NamedPreset<K>>({
     {"Bottom To Top",
      MakePreset<K>(FloatValue(0.0f), FloatValue(0.40000004f), FloatValue(0.0f), FloatValue(0.0f),
                    ChoiceValue(0), BoolValue(false), BoolValue(false), BoolValue(false),
                    FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(0))},
-    // The two halves of a split door, the top one first, each swinging about its own
+    // The two halves of a split door, the bottom one first, each swinging about its own
     // upright centre line against transparent black.
     {"Dutch Doors",
      MakePreset<K>(FloatValue(0.4f), FloatValue(0.03f), FloatValue(0.3f), FloatValue(0.0f),
@@ -103,11 +103,11 @@ constexpr auto kPresetList = std::to_array<NamedPreset<K>>({
      MakePreset<K>(FloatValue(0.6f), FloatValue(1.0f), FloatValue(0.5f), FloatValue(0.4f),
                    ChoiceValue(1), BoolValue(true), BoolValue(false), BoolValue(false),
                    FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(2))},
-    // Eight shaded strips, each turning about its upright centre line, starting from the
-    // top with some overlap: a twist runs down the frame.
+    // Eight shaded strips, each turning about its upright centre line, played backwards so
+    // that they start from the top with some overlap: a twist runs down the frame.
     {"Top To Bottom",
      MakePreset<K>(FloatValue(0.4f), FloatValue(0.19f), FloatValue(0.3f), FloatValue(0.0f),
-                   ChoiceValue(0), BoolValue(false), BoolValue(false), BoolValue(false),
+                   ChoiceValue(0), BoolValue(false), BoolValue(false), BoolValue(true),
                    FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(0))},
     {"Tumbling Card",
      MakePreset<K>(FloatValue(0.625f), FloatValue(0.0f), FloatValue(1.0f), FloatValue(0.425f),
@@ -120,7 +120,7 @@ constexpr auto kPresetList = std::to_array<NamedPreset<K>>({
                    ChoiceValue(0), BoolValue(false), BoolValue(false), BoolValue(false),
                    FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(2))},
     // Forty flat strips, each turning about its upright centre line, twisting the picture
-    // like a ribbon about the vertical axis from top to bottom.
+    // like a ribbon about the vertical axis from bottom to top.
     {"Vertical Twist",
      MakePreset<K>(FloatValue(0.3f), FloatValue(1.0f), FloatValue(0.85f), FloatValue(0.2f),
                    ChoiceValue(0), BoolValue(false), BoolValue(false), BoolValue(false),

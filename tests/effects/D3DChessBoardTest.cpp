@@ -227,21 +227,42 @@ PresetTiles PickPresetTiles(int preset, float margin) {
 
 TEST_F(D3DChessBoardRenderTest, PushesAndRollsStartOneTileBeyondTheirEndTheWayTheyName) {
     // The board moves from the start tile to the end tile, so a push or roll to the right
-    // starts on the end tile's right neighbour. Each point lies clear of its tile's edges,
-    // where the rounding of a float could tip it into the next tile.
+    // starts on the end tile's right neighbour. Rows count up from the picture's bottom (a
+    // frame's row 0), so a push down starts on the row below its end. Each point lies clear
+    // of its tile's edges, where the rounding of a float could tip it into the next tile.
     struct Case {
         const char* name;
         int rowStep, columnStep; // start tile minus end tile
     };
     const Case cases[] = {
-        {"Push Down", 1, 0}, {"Push Left", 0, -1}, {"Push Right", 0, 1}, {"Push Up", -1, 0},
-        {"Roll Down", 1, 0}, {"Roll Left", 0, -1}, {"Roll Right", 0, 1}, {"Roll Up", -1, 0},
+        {"Push Down", -1, 0}, {"Push Left", 0, -1}, {"Push Right", 0, 1}, {"Push Up", 1, 0},
+        {"Roll Down", -1, 0}, {"Roll Left", 0, -1}, {"Roll Right", 0, 1}, {"Roll Up", 1, 0},
     };
     for (const Case& c : cases) {
         const PresetTiles tiles = PickPresetTiles(Preset(c.name), 0.03f);
         EXPECT_EQ(tiles.start.row - tiles.end.row, c.rowStep) << c.name;
         EXPECT_EQ(tiles.start.column - tiles.end.column, c.columnStep) << c.name;
         EXPECT_TRUE(tiles.clear) << c.name;
+    }
+}
+
+TEST_F(D3DChessBoardRenderTest, DiagonalsStartBeyondTheirEndInBothDirectionsTheyName) {
+    // The tile picker moves a point to a neighbour of the wanted colour, so a diagonal's
+    // steps are not exact; their signs are its name.
+    struct Case {
+        const char* name;
+        int rowSign, columnSign; // of start tile minus end tile; rows count up
+    };
+    const Case cases[] = {
+        {"Diagonal Down Left", -1, -1},
+        {"Diagonal Down Right", -1, 1},
+        {"Diagonal Up Left", 1, -1},
+        {"Diagonal Up Right", 1, 1},
+    };
+    for (const Case& c : cases) {
+        const PresetTiles tiles = PickPresetTiles(Preset(c.name), 0.0f);
+        EXPECT_GT((tiles.start.row - tiles.end.row) * c.rowSign, 0) << c.name;
+        EXPECT_GT((tiles.start.column - tiles.end.column) * c.columnSign, 0) << c.name;
     }
 }
 

@@ -1,7 +1,9 @@
 // Small golden frames of every registered class: its defaults and its preset 2, a little
 // after the start and at a quarter, half and three quarters of the transition. A change
 // to any picture fails here until the new frames are looked at and rewritten
-// (scripts/update-golden.sh).
+// (scripts/update-golden.sh). The frames are top-down, the module's row 0 first, so the files
+// show every picture upside down from how a user of a bottom-up host sees it: they guard
+// bytes, not directions, which the preset motion tests judge on bottom-up frames.
 #include <gtest/gtest.h>
 
 #include <cctype>

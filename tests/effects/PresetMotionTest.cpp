@@ -1,6 +1,12 @@
 // Presets move as their names say, checked on rendered frames of every class: no two
 // presets of a class draw the same pictures, presets named as mirror images draw mirror
-// images, and presets named for a sweep start it at the edge they name.
+// images, presets named for a sweep start it at the edge they name, and cards fly to or
+// from the corner or edge they name.
+//
+// Every picture is judged as a user sees it: frames are stored bottom-up, the row lowest in
+// memory being the picture's bottom, as the frames the given presets were named on. The
+// given rows among the cases fix that orientation: were they to fail, the test would be
+// upside down.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,6 +25,11 @@ constexpr int kWidth = 64;
 constexpr int kHeight = 48;
 constexpr test::Region kWholeFrame{0, 0, kWidth, kHeight};
 
+// A bottom-up frame; TestFrame::At counts its rows from the top of the picture.
+test::TestFrame Picture() {
+    return test::TestFrame(kWidth, kHeight, 0, /*bottomUp=*/true);
+}
+
 // The frames of `preset` at `times`, from `from` to `to`.
 std::vector<test::TestFrame> RenderPreset(IVideoEffect* effect, int preset,
                                           const std::vector<double>& times,
@@ -28,7 +39,7 @@ std::vector<test::TestFrame> RenderPreset(IVideoEffect* effect, int preset,
     EXPECT_TRUE(test::ApplyPreset(host, effect, preset));
     std::vector<test::TestFrame> frames;
     for (double t : times) {
-        frames.emplace_back(from.width(), from.height());
+        frames.push_back(Picture());
         const RenderInfo info{0, 0, t};
         EXPECT_TRUE(effect->Render(&host, from.desc(), to.desc(), frames.back().desc(), &info));
     }
@@ -66,8 +77,8 @@ constexpr double kDistinctPresets = 2.0;
 TEST(PresetMotionTest, NoTwoPresetsOfAClassDrawTheSameFrames) {
     // Sharp pictures: any difference in the geometry shows in the bytes. Two presets that
     // end on the same tiles, slats or angles by different values draw (nearly) equal frames.
-    test::TestFrame from(kWidth, kHeight);
-    test::TestFrame to(kWidth, kHeight);
+    test::TestFrame from = Picture();
+    test::TestFrame to = Picture();
     from.FillPattern(1);
     to.FillPattern(2);
     const std::vector<double> times = {0.1, 0.3, 0.5, 0.7, 0.9};
@@ -106,6 +117,7 @@ const MirrorPair kMirrorPairs[] = {
     {1, "Push Left", "Push Right", false},
     {1, "Roll Left", "Roll Right", false},
     {1, "Push Up", "Push Down", true},
+    {3, "Flip Over", "Flip Under", true},
     {3, "Revolve In Left", "Revolve In Right", false},
     {3, "Revolve In Top", "Revolve In Bottom", true},
     {7, "Rotate Left", "Rotate Right", false},
@@ -127,8 +139,8 @@ TEST(PresetMotionTest, MirrorNamedPresetsDrawMirrorImagesOfMirroredPictures) {
     // their tiles by a rule that is not symmetric about the board's centre, 3D Fly Away's
     // card turns the same way in both, and the glow of 3D Page Turn's foil pages is not
     // symmetric to the pixel.
-    test::TestFrame from(kWidth, kHeight);
-    test::TestFrame to(kWidth, kHeight);
+    test::TestFrame from = Picture();
+    test::TestFrame to = Picture();
     test::FillRamps(from, 1);
     test::FillRamps(to, 9);
     const std::vector<double> times = {0.2, 0.4, 0.6, 0.8};
@@ -160,17 +172,30 @@ struct Sweep {
     int effect;
     const char* name;
     Edge start;
+    double t = 0.2; // early in the sweep: the far edge still shows the outgoing picture
 };
 
-// The given "Bottom To Top" rows of 3D Louvers and 3D Twist start at the top like every
-// row without reverse; their names follow each slat's own swing, so they are not here.
+// The given "Bottom To Top" rows of 3D Louvers and 3D Twist and "Foil Page From Above" of
+// 3D Page Turn are among them.
 const Sweep kSweeps[] = {
-    {6, "Top To Bottom", Edge::Top},   {6, "Left To Right", Edge::Left},
-    {6, "Right To Left", Edge::Right}, {6, "Ripple Down", Edge::Top},
-    {6, "Ripple Up", Edge::Bottom},    {6, "Ripple Left", Edge::Right},
-    {6, "Ripple Right", Edge::Left},   {12, "Top To Bottom", Edge::Top},
-    {12, "Left To Right", Edge::Left}, {12, "Right To Left", Edge::Right},
+    {6, "Bottom To Top", Edge::Bottom},
+    {6, "Top To Bottom", Edge::Top},
+    {6, "Left To Right", Edge::Left},
+    {6, "Right To Left", Edge::Right},
+    {6, "Ripple Down", Edge::Top},
+    {6, "Ripple Up", Edge::Bottom},
+    {6, "Ripple Left", Edge::Right},
+    {6, "Ripple Right", Edge::Left},
+    {12, "Bottom To Top", Edge::Bottom},
+    {12, "Top To Bottom", Edge::Top},
+    {12, "Left To Right", Edge::Left},
+    {12, "Right To Left", Edge::Right},
     {5, "Ripple Down", Edge::Top},
+    {8, "Foil Page From Above", Edge::Top, 0.55},
+    {8, "Foil Page From Below", Edge::Bottom, 0.55},
+    {8, "Foil Page From Left", Edge::Left, 0.55},
+    {8, "Foil Page From Right", Edge::Right, 0.55},
+    {11, "Take Down", Edge::Top, 0.65},
 };
 
 // The third of the frame along `edge`.
@@ -205,8 +230,8 @@ Edge Opposite(Edge edge) {
 TEST(PresetMotionTest, SweepsLeaveTheOutgoingPictureFirstAtTheEdgeTheyName) {
     // Early in the transition the band at the starting edge has moved away from the
     // outgoing picture, while the band at the far edge still shows it nearly unchanged.
-    test::TestFrame from(kWidth, kHeight);
-    test::TestFrame to(kWidth, kHeight);
+    test::TestFrame from = Picture();
+    test::TestFrame to = Picture();
     test::FillRamps(from, 1);
     test::FillRamps(to, 9);
     for (const Sweep& sweep : kSweeps) {
@@ -214,13 +239,89 @@ TEST(PresetMotionTest, SweepsLeaveTheOutgoingPictureFirstAtTheEdgeTheyName) {
         ASSERT_NE(ref.effect, nullptr) << sweep.effect;
         const int preset = test::PresetIndex(ref.effect, sweep.name);
         ASSERT_GE(preset, 0) << sweep.name;
-        const auto frames = RenderPreset(ref.effect, preset, {0.2, 0.3}, from, to);
+        const auto frames = RenderPreset(ref.effect, preset, {sweep.t, sweep.t + 0.1}, from, to);
         for (const test::TestFrame& frame : frames) {
             const double near = test::MeanDifference(frame, from, EdgeBand(sweep.start));
             const double far = test::MeanDifference(frame, from, EdgeBand(Opposite(sweep.start)));
             EXPECT_GT(near, 2.0 * far + 5.0)
                 << ref.effect->GetName() << ": \"" << sweep.name << "\" " << near << " " << far;
         }
+    }
+}
+
+// Where a card is, seen from the frame's centre: -1 left or top, +1 right or bottom, 0 for
+// either way.
+struct Place {
+    int x, y;
+};
+
+// A preset whose card flies to or from a corner or an edge, the time at which the card is
+// well on its way, and whether the card shows the incoming picture.
+struct Flight {
+    int effect;
+    const char* name;
+    double t;
+    bool incomingCard;
+    Place place;
+};
+
+// 3D Fly Away's given "Bottom Left In" and 3D Flip's given "Alien Abduction" are among them.
+const Flight kFlights[] = {
+    {4, "Bottom Left In", 0.7, true, {-1, 1}},   {4, "Bottom Right In", 0.7, true, {1, 1}},
+    {4, "Top Left In", 0.7, true, {-1, -1}},     {4, "Top Right In", 0.7, true, {1, -1}},
+    {4, "Bottom Left Out", 0.3, false, {-1, 1}}, {4, "Bottom Right Out", 0.3, false, {1, 1}},
+    {4, "Top Left Out", 0.3, false, {-1, -1}},   {4, "Top Right Out", 0.3, false, {1, -1}},
+    {3, "Alien Abduction", 0.3, false, {0, -1}}, {3, "Revolve In Top", 0.7, true, {0, -1}},
+    {3, "Revolve In Bottom", 0.7, true, {0, 1}},
+};
+
+// The centre of the pixels that show one of two flat colours, as a fraction of the frame's
+// half-size from its centre; 0 when no pixel does.
+struct Centre {
+    double x = 0.0, y = 0.0;
+    int pixels = 0;
+};
+Centre CentreOfColour(const test::TestFrame& frame, bool blue) {
+    Centre centre;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const uint8_t* p = frame.At(x, y);
+            const int lead = blue ? p[0] - p[2] : p[2] - p[0];
+            if (lead > 40) {
+                centre.x += (x + 0.5) / (kWidth / 2.0) - 1.0;
+                centre.y += (y + 0.5) / (kHeight / 2.0) - 1.0;
+                ++centre.pixels;
+            }
+        }
+    }
+    if (centre.pixels > 0) {
+        centre.x /= centre.pixels;
+        centre.y /= centre.pixels;
+    }
+    return centre;
+}
+
+TEST(PresetMotionTest, CardsFlyToOrFromThePlaceTheyName) {
+    // A red outgoing and a blue incoming picture: the card is wherever its colour leads.
+    test::TestFrame from = Picture();
+    test::TestFrame to = Picture();
+    from.Fill(0, 0, 255, 255);
+    to.Fill(255, 0, 0, 255);
+    for (const Flight& flight : kFlights) {
+        const EffectRef ref(flight.effect);
+        ASSERT_NE(ref.effect, nullptr) << flight.effect;
+        const int preset = test::PresetIndex(ref.effect, flight.name);
+        ASSERT_GE(preset, 0) << flight.name;
+        const auto frames = RenderPreset(ref.effect, preset, {flight.t}, from, to);
+        const Centre centre = CentreOfColour(frames[0], flight.incomingCard);
+        EXPECT_GT(centre.pixels, 8) << flight.name;
+        const std::string where = std::string(ref.effect->GetName()) + ": \"" + flight.name +
+                                  "\" at " + std::to_string(centre.x) + ", " +
+                                  std::to_string(centre.y);
+        if (flight.place.x != 0) {
+            EXPECT_GT(centre.x * flight.place.x, 0.1) << where;
+        }
+        EXPECT_GT(centre.y * flight.place.y, 0.1) << where;
     }
 }
 

@@ -19,11 +19,11 @@ struct Pair {
     const char* backward;
 };
 
-// Not "Bottom To Top" and "Top To Bottom" of 3D Louvers and 3D Twist: the given "Bottom To
-// Top" rows run down the frame, so their reversal would run up against its name.
+// Not "Bottom To Top" and "Top To Bottom" of 3D Louvers and 3D Twist: "Top To Bottom" is a
+// row of its own (the reverse of other slats or strips than the given "Bottom To Top").
 const Pair kPairs[] = {
     {6, "Left To Right", "Right To Left"}, {6, "Ripple Right", "Ripple Left"},
-    {6, "Ripple Down", "Ripple Up"},       {12, "Left To Right", "Right To Left"},
+    {6, "Ripple Up", "Ripple Down"},       {12, "Left To Right", "Right To Left"},
     {12, "Rotate Right", "Rotate Left"},   {10, "Rotate Into Center", "Grow From Center"},
 };
 

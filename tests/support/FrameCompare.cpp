@@ -20,7 +20,7 @@ void FillRamps(TestFrame& frame, int seed) {
 }
 
 TestFrame Mirrored(const TestFrame& frame, bool topBottom) {
-    TestFrame mirrored(frame.width(), frame.height());
+    TestFrame mirrored(frame); // laid out as the original, bottom-up rows included
     for (int y = 0; y < frame.height(); ++y) {
         for (int x = 0; x < frame.width(); ++x) {
             const uint8_t* p = topBottom ? frame.At(x, frame.height() - 1 - y)

@@ -18,7 +18,8 @@ struct Region {
 // green downwards, red along the diagonal; alpha is opaque. `seed` shifts the ramps.
 void FillRamps(TestFrame& frame, int seed);
 
-// The frame mirrored left to right, or top to bottom when `topBottom` is set.
+// The frame mirrored left to right, or top to bottom when `topBottom` is set, with the
+// original's row layout.
 TestFrame Mirrored(const TestFrame& frame, bool topBottom);
 
 // Mean absolute difference of all four channels over the region.

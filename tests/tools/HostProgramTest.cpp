@@ -363,5 +363,36 @@ TEST_F(HostProgramTest, OutputThatCannotBeWrittenIsAnError) {
     }
 }
 
+TEST_F(HostProgramTest, VerticalPresetsMoveAsNamedInTheWrittenPictures) {
+    // The module takes a frame's row 0 as the picture's bottom; the given "Bottom To Top"
+    // louvers sweep up from it. Early on, the bottom third shows the white incoming picture
+    // and the top third still the black outgoing one.
+    BgraImage black(48, 30);
+    BgraImage white(48, 30);
+    for (size_t i = 0; i < black.pixels.size(); i += 4) {
+        black.pixels[i + 3] = 255;
+        std::fill_n(white.pixels.begin() + static_cast<std::ptrdiff_t>(i), 4, uint8_t{255});
+    }
+    WritePng((dir_ / "black.png").string(), black);
+    WritePng((dir_ / "white.png").string(), white);
+    Child child({"render", "3D Louvers", "--preset", "Bottom To Top", "--from",
+                 (dir_ / "black.png").string(), "--to", (dir_ / "white.png").string(), "--frames",
+                 "5", "-o", (dir_ / "frames" / "f%d.png").string()},
+                dir_);
+    ASSERT_EQ(child.Wait(), 0) << child.Err();
+    const BgraImage frame = ReadPng((dir_ / "frames" / "f1.png").string());
+    auto third = [&frame](int first) {
+        double sum = 0.0;
+        for (int y = first; y < first + frame.height / 3; ++y) {
+            for (int x = 0; x < frame.width; ++x) {
+                sum += frame.Pixel(x, y)[1];
+            }
+        }
+        return sum / (frame.width * (frame.height / 3));
+    };
+    EXPECT_GT(third(frame.height - frame.height / 3), 150.0);
+    EXPECT_LT(third(0), 40.0);
+}
+
 } // namespace
 } // namespace veltrane::host

@@ -2,6 +2,7 @@
 #include <png.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -92,6 +93,31 @@ void WriteRawPng(const std::string& path, int width, int bitDepth, int colourTyp
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     std::fclose(file);
+}
+
+TEST_F(PngIoTest, PicturesAreUprightInFilesAndBottomUpInFrames) {
+    // A file's first row is the picture's top; in memory the bottom row comes first, and the
+    // frame handed to an effect starts at the top row and steps down through memory.
+    BgraImage image(2, 3);
+    image.Pixel(0, 0)[0] = 10; // top
+    image.Pixel(0, 2)[0] = 30; // bottom
+    WritePng(Path("upright.png"), image);
+    png_image file;
+    std::memset(&file, 0, sizeof file);
+    file.version = PNG_IMAGE_VERSION;
+    ASSERT_NE(png_image_begin_read_from_file(&file, Path("upright.png").c_str()), 0);
+    file.format = PNG_FORMAT_BGRA;
+    std::vector<uint8_t> rows(PNG_IMAGE_SIZE(file));
+    ASSERT_NE(png_image_finish_read(&file, nullptr, rows.data(), 0, nullptr), 0);
+    EXPECT_EQ(rows[0], 10);
+    EXPECT_EQ(rows[2 * 2 * 4], 30);
+
+    const BgraImage back = ReadPng(Path("upright.png"));
+    EXPECT_EQ(back.pixels[0], 30);
+    const FrameDesc frame = back.Frame();
+    EXPECT_EQ(frame.rowBytes, -8);
+    EXPECT_EQ(frame.data[0], 10);
+    EXPECT_EQ(frame.data + 2 * frame.rowBytes, back.pixels.data());
 }
 
 TEST_F(PngIoTest, EveryKindOfPngReadsAsItsViewersShowIt) {
