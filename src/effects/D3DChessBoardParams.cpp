@@ -71,7 +71,7 @@ constexpr auto kPresetList = std::to_array<NamedPreset<K>>({
                               PointValue(0.6f, 0.1f), PointValue(0.6f, 0.4f), BoolValue(false),
                               ChoiceValue(2))},
     // Quad Tiles: a board of four tiles recedes until all four show, then closes in on
-    // the incoming tile below the start, over the incoming picture.
+    // the incoming tile above the start, over the incoming picture.
     {"Quad Tiles", MakePreset<K>(FloatValue(0.0f), FloatValue(0.7f), PointValue(0.5f, 0.65f),
                                  PointValue(0.75f, 0.75f), PointValue(0.75f, 0.25f),
                                  BoolValue(false), ChoiceValue(1))},
@@ -92,9 +92,9 @@ constexpr auto kPresetList = std::to_array<NamedPreset<K>>({
     {"Roll Up", MakePreset<K>(FloatValue(0.2f), FloatValue(0.35f), PointValue(0.5f, 0.0f),
                               PointValue(0.6f, 0.1f), PointValue(0.6f, 0.4f), BoolValue(false),
                               ChoiceValue(2))},
-    // Somersault: the 3 x 3 board tips over backwards by up to 54 degrees (never edge-on,
+    // Somersault: the 3 x 3 board tips over forwards by up to 54 degrees (never edge-on,
     // so it never leaves the screen empty) while it turns once about the view axis, upside
-    // down half-way, and lands upright on the tile above its start: head over heels.
+    // down half-way, and lands upright on the tile below its start: head over heels.
     {"Somersault", MakePreset<K>(FloatValue(0.2f), FloatValue(1.0f), PointValue(0.5f, 1.0f),
                                  PointValue(0.6f, 0.1f), PointValue(0.6f, 0.4f), BoolValue(true),
                                  ChoiceValue(2))},
@@ -103,11 +103,11 @@ constexpr auto kPresetList = std::to_array<NamedPreset<K>>({
                    PointValue(0.61627907f, 0.60465115f), PointValue(0.41860464f, 0.39534885f),
                    BoolValue(true), ChoiceValue(2))},
     // Tic Tac Toe: the 3 x 3 board recedes far enough to show all nine squares, then
-    // closes in on the centre square from the one above it.
+    // closes in on the centre square from the one below it.
     {"Tic Tac Toe", MakePreset<K>(FloatValue(0.2f), FloatValue(1.0f), PointValue(0.5f, 0.7f),
                                   PointValue(0.5f, 0.16666667f), PointValue(0.5f, 0.5f),
                                   BoolValue(false), ChoiceValue(1))},
-    // Vertical Hold: no depth: a 10 x 10 board scrolls up through nine tiles like a
+    // Vertical Hold: no depth: a 10 x 10 board scrolls down through nine tiles like a
     // television picture that has lost its vertical hold.
     {"Vertical Hold", MakePreset<K>(FloatValue(1.0f), FloatValue(0.0f), PointValue(0.5f, 0.5f),
                                     PointValue(0.55f, 0.95f), PointValue(0.55f, 0.05f),

@@ -109,10 +109,11 @@ constexpr auto kPresetList = std::to_array<NamedPreset<K>>({
      MakePreset<K>(FloatValue(0.66f), FloatValue(0.2f), FloatValue(0.0f), ChoiceValue(1),
                    BoolValue(false), BoolValue(false), FloatValue(0.5f), FloatValue(1.0f),
                    FloatValue(1.0f), FloatValue(0.0f), FloatValue(0.4f))},
-    // The same with horizontal strips, from the top edge down.
+    // The same with horizontal strips, from the top edge down: played backwards, since the
+    // first strip is the bottom one.
     {"Paint Roller Up Down",
      MakePreset<K>(FloatValue(0.66f), FloatValue(0.2f), FloatValue(0.0f), ChoiceValue(0),
-                   BoolValue(false), BoolValue(false), FloatValue(0.5f), FloatValue(1.0f),
+                   BoolValue(true), BoolValue(false), FloatValue(0.5f), FloatValue(1.0f),
                    FloatValue(1.0f), FloatValue(0.0f), FloatValue(0.4f))},
     // Fifteen sticks fly in like Aluminum Sticks, coloured by the glow's tone alone.
     {"Painted Sticks",
@@ -137,7 +138,7 @@ constexpr auto kPresetList = std::to_array<NamedPreset<K>>({
      MakePreset<K>(FloatValue(0.0f), FloatValue(1.0f), FloatValue(0.0f), ChoiceValue(0),
                    BoolValue(false), BoolValue(false), FloatValue(0.0f), FloatValue(0.0f),
                    FloatValue(0.0f), FloatValue(0.0f), FloatValue(0.0f))},
-    // Thirty strips leave strictly one after another from the top, alternately to the
+    // Thirty strips leave strictly one after another from the bottom, alternately to the
     // right and to the left.
     {"Unravelling",
      MakePreset<K>(FloatValue(1.0f), FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(0),

@@ -196,6 +196,8 @@ const Sweep kSweeps[] = {
     {8, "Foil Page From Left", Edge::Left, 0.55},
     {8, "Foil Page From Right", Edge::Right, 0.55},
     {11, "Take Down", Edge::Top, 0.65},
+    {2, "Paint Roller Left Right", Edge::Left},
+    {2, "Paint Roller Up Down", Edge::Top},
 };
 
 // The third of the frame along `edge`.
