@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -103,6 +104,30 @@ const Writer kWriters[] = {
      "<?xml"},
 };
 
+// Reads a pipe until the writer has finished (`done`), without waiting for a writer that
+// never comes: a pipe replaced by a file must fail the test, not hang it.
+std::string ReadPipe(const std::string& path, const std::atomic<bool>& done) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    std::string bytes;
+    char chunk[4096];
+    for (bool last = false; fd >= 0;) {
+        const bool finished = done.load();
+        const ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got > 0) {
+            bytes.append(chunk, static_cast<size_t>(got));
+        } else if (last) {
+            break;
+        } else {
+            last = finished; // one more pass after the writer is gone drains the pipe
+            usleep(1000);
+        }
+    }
+    if (fd >= 0) {
+        close(fd);
+    }
+    return bytes;
+}
+
 class OutputTargetsTest : public ::testing::TestWithParam<Writer> {
 protected:
     void SetUp() override {
@@ -161,8 +186,10 @@ TEST_P(OutputTargetsTest, AFullDeviceNamesTheReason) {
 
 TEST_P(OutputTargetsTest, APipeGivesItsReaderTheWholeFile) {
     ASSERT_EQ(mkfifo(Path("pipe.png").c_str(), 0644), 0);
-    auto read = std::async(std::launch::async, [&] { return FileText(Path("pipe.png")); });
+    std::atomic<bool> done{false};
+    auto read = std::async(std::launch::async, [&] { return ReadPipe(Path("pipe.png"), done); });
     const HostRun run = Write("pipe.png");
+    done = true;
     EXPECT_EQ(run.status, 0) << run.err;
     const std::string bytes = read.get();
     EXPECT_EQ(bytes.substr(0, GetParam().magic.size()), GetParam().magic);
