@@ -20,7 +20,9 @@ namespace veltrane {
 class PresetFile {
 public:
     // Writes the record: its three names and min(count, 100) entries. False for a null
-    // record, a file that cannot be created, or one that cannot be written in full.
+    // record, a file that cannot be created, or one that cannot be written in full. A
+    // regular file is replaced whole or not at all; a device or pipe is written into
+    // (platform/OutputFile.h).
     bool Write(const char* path, const PresetRecord* record) const noexcept;
 
     // Fills the record from the file; true when at least one entry was read. A file that

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/OutputFile.h"
+
 namespace veltrane {
 
 namespace {
@@ -110,17 +112,7 @@ bool ReadXmlFile(const char* path, std::string& text) {
 }
 
 bool WriteXmlFile(const char* path, std::string_view bytes) {
-    if (path == nullptr) {
-        return false;
-    }
-    std::FILE* file = std::fopen(path, "wb");
-    if (file == nullptr) {
-        return false;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const bool flushed = std::fflush(file) == 0;
-    const bool closed = std::fclose(file) == 0;
-    return written && flushed && closed;
+    return platform::WriteOutputFile(path, bytes.data(), bytes.size());
 }
 
 } // namespace veltrane

@@ -37,7 +37,8 @@ std::string NormaliseLineEnds(std::string_view text);
 inline constexpr size_t kMaxXmlFileBytes = 16u << 20;
 bool ReadXmlFile(const char* path, std::string& text);
 
-// Creates or truncates the file and writes the bytes. False when the file cannot be
+// Writes the bytes as the whole file (platform/OutputFile.h: a regular file is replaced
+// whole or left as it was; a device or pipe is written into). False when the file cannot be
 // created or a byte of it cannot be written (a full disk included).
 bool WriteXmlFile(const char* path, std::string_view bytes);
 

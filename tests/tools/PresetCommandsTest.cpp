@@ -213,5 +213,44 @@ TEST_F(PresetCommandsTest, ValuesOutsideTheirParametersAreRefusedNamingThem) {
     }
 }
 
+// "Another effect" only for a file that names one; a file of this effect whose parameters
+// differ says how.
+TEST_F(PresetCommandsTest, ARefusalSaysHowTheFileDiffers) {
+    std::ostringstream out;
+    SavePreset(module_.library(), {"7", Path("c.fxpvlth"), "", {}}, out);
+    const std::string carpet = Text(Path("c.fxpvlth"));
+    const size_t last = carpet.rfind("    <parameter ");
+    const size_t lineEnd = carpet.find("\r\n", last) + 2;
+    const std::string lastLine = carpet.substr(last, lineEnd - last);
+    const int count = static_cast<int>(Describe(kCarpet).params.size());
+    const std::string n = std::to_string(count);
+    struct Case {
+        int effect;
+        std::string text;
+        std::string message; // after the file's quoted name
+    };
+    const Case cases[] = {
+        {0, carpet, " belongs to another effect: \"3D Magic Carpet\", not \"3D Box Fold\""},
+        {kCarpet, std::string(carpet).erase(last, lastLine.size()),
+         " lacks parameter " + n + " \"" + Describe(kCarpet).params.back().name + "\": it holds " +
+             std::to_string(count - 1) + " of 3D Magic Carpet's " + n},
+        {kCarpet, std::string(carpet).insert(lineEnd, lastLine),
+         " holds " + std::to_string(count + 1) + " parameters, 1 more than 3D Magic Carpet's " + n},
+        {kCarpet, WithParameter(carpet, 0, R"(<parameter type="3" value="1" />)"),
+         ": parameter 1 \"" + Describe(kCarpet).params[0].name +
+             "\" is of type int there but float in 3D Magic Carpet"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(Path("edited"), std::ios::binary) << c.text;
+        std::string message;
+        try {
+            LoadPresetFile(module_.library(), c.effect, Describe(c.effect), Path("edited"));
+        } catch (const HostError& error) {
+            message = error.what();
+        }
+        EXPECT_EQ(message, "preset file \"" + Path("edited") + "\"" + c.message);
+    }
+}
+
 } // namespace
 } // namespace veltrane::host

@@ -26,6 +26,7 @@
 #include "HostParams.h"
 #include "Interrupt.h"
 #include "OutputFiles.h"
+#include "OutputTarget.h"
 #include "ParamText.h"
 #include "PngIo.h"
 #include "PresetCommands.h"
@@ -133,12 +134,13 @@ Inputs LoadInputs(const RenderOptions& options) {
     return inputs;
 }
 
-// Refuses a target that is a folder rather than a file name.
+// Refuses a target that is a folder rather than a file name, or anything else that takes no
+// file (OutputTarget.h).
 void CheckFileTarget(const std::string& path, const std::string& what) {
-    std::error_code error;
-    if (!std::filesystem::path(path).has_filename() || std::filesystem::is_directory(path, error)) {
+    if (!std::filesystem::path(path).has_filename()) {
         throw HostError(what + " " + Quoted(path) + " is a folder; give a file name");
     }
+    OutputTarget::Find(path, what);
 }
 
 bool HasPngExtension(const std::string& path) {
@@ -213,7 +215,7 @@ void RemoveStaleTemporariesBesideOutputs(const RenderOptions& options, const Fra
         RemoveStaleTemporaries(fs::path(frames->Path(0)).parent_path(), isFrame);
     }
     if (!options.sheet.empty()) {
-        RemoveStaleTemporariesOf(options.sheet);
+        RemoveStaleTemporariesOf(FinalLinkTarget(options.sheet));
     }
 }
 

@@ -1,12 +1,14 @@
 #include "OutputFiles.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
 #include "HostError.h"
+#include "OutputTarget.h"
 
 namespace veltrane::host {
 
@@ -27,7 +29,13 @@ void OutputFiles::MakeParentDirectory(const std::string& path) {
             throw HostError("cannot create directory " + parent.string() + ": " + error.message());
         }
     }
-    CheckWritableFolder(parent.empty() ? fs::path(".") : parent);
+    // The file is made beside the one a link leads to; a device or pipe makes none.
+    struct stat status {};
+    if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        return;
+    }
+    const fs::path folder = fs::path(FinalLinkTarget(path)).parent_path();
+    CheckWritableFolder(folder.empty() ? fs::path(".") : folder);
 }
 
 void OutputFiles::AddFile(const std::string& path) {

@@ -15,7 +15,8 @@ namespace veltrane::host {
 class OutputFiles {
 public:
     // Creates the folder `path` goes into, noting each folder on the way that did not exist,
-    // and makes sure a file can be created there. Throws HostError when it cannot.
+    // and makes sure a file can be created in the folder of the file a link at `path` leads
+    // to (none for a device or pipe). Throws HostError when it cannot.
     void MakeParentDirectory(const std::string& path);
     // Notes a file written completely. Safe to call from every render thread.
     void AddFile(const std::string& path);

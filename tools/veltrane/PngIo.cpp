@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "HostError.h"
-#include "TemporaryFiles.h"
+#include "ReplacementFile.h"
 
 namespace veltrane::host {
 namespace {
@@ -31,6 +31,20 @@ struct WriteFailure {
 }
 
 void OnWriteWarning(png_structp, png_const_charp) {
+}
+
+// libpng's own writer says only "Write Error" when the file refuses bytes; ours keeps the
+// system's reason (a full disk, a reader gone).
+void WriteData(png_structp png, png_bytep data, size_t length) {
+    if (std::fwrite(data, 1, length, static_cast<FILE*>(png_get_io_ptr(png))) != length) {
+        png_error(png, std::strerror(errno));
+    }
+}
+
+void FlushData(png_structp png) {
+    if (std::fflush(static_cast<FILE*>(png_get_io_ptr(png))) != 0) {
+        png_error(png, std::strerror(errno));
+    }
 }
 
 void SetCompression(png_structp png, PngCompression compression) {
@@ -61,7 +75,7 @@ bool EncodePng(FILE* file, const BgraImage& image, PngCompression compression,
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, file, WriteData, FlushData);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
                  static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
@@ -126,28 +140,12 @@ BgraImage ReadPng(const std::string& path) {
 }
 
 void WritePng(const std::string& path, const BgraImage& image, PngCompression compression) {
-    TemporaryFile temp = CreateTemporaryBeside(path);
-    FILE* file = fdopen(temp.fd, "wb");
-    if (file == nullptr) {
-        const int openError = errno;
-        close(temp.fd);
-        DiscardTemporary(temp.path);
-        throw HostError("cannot write " + path + ": " + std::strerror(openError));
-    }
+    ReplacementFile output(path, "output");
     WriteFailure failure;
-    const bool written = EncodePng(file, image, compression, failure);
-    const bool flushed = std::fflush(file) == 0 && std::ferror(file) == 0;
-    const int flushError = errno;
-    const bool closed = std::fclose(file) == 0;
-    // The temporary file goes before any text is built: building it may run out of memory.
-    if (!written || !flushed || !closed) {
-        DiscardTemporary(temp.path);
-        throw HostError("cannot write " + path + ": " +
-                        (!written ? failure.message : std::strerror(flushError)));
+    if (!EncodePng(output.file(), image, compression, failure)) {
+        throw HostError("cannot write " + path + ": " + failure.message);
     }
-    if (const int renameError = CommitTemporary(temp.path, path); renameError != 0) {
-        throw HostError("cannot write " + path + ": " + std::strerror(renameError));
-    }
+    output.Commit();
 }
 
 } // namespace veltrane::host

@@ -23,7 +23,8 @@ enum class PngCompression {
 };
 
 // Writes to a new file in the same directory and renames it over `path` once complete, so
-// `path` is either the whole picture or untouched. Throws HostError.
+// `path` is either the whole picture or untouched; a device or pipe is written into
+// directly (ReplacementFile.h). Throws HostError with the system's reason.
 void WritePng(const std::string& path, const BgraImage& image,
               PngCompression compression = PngCompression::Fast);
 

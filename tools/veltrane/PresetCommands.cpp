@@ -2,9 +2,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <system_error>
 
 #include "ComRef.h"
@@ -13,6 +17,7 @@
 #include "HostParams.h"
 #include "OutputFiles.h"
 #include "ParamText.h"
+#include "ReplacementFile.h"
 #include "TemporaryFiles.h"
 #include "veltrane/PresetSaver.h"
 
@@ -46,29 +51,90 @@ EffectDescription ReadEffect(IEffectLibrary& library, int index) {
     return EffectDescription::Read(*effect);
 }
 
-// Has the module's saver write the record to a temporary file beside `file`, which replaces
-// `file` only once the saver is done.
+// A record's text field, read no further than its 260 bytes.
+std::string FieldText(const char (&field)[kPresetTextBytes]) {
+    return std::string(field, strnlen(field, sizeof field));
+}
+
+// The bytes of a file the saver wrote.
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Has the module's saver write the record to a regular file that only then reaches `file`:
+// the temporary file that replaces it, or, for a device or pipe, a scratch file in the
+// temporary folder whose bytes then go there (so a full device can say why it failed).
 void WriteThroughSaver(IEffectLibrary& library, int effectIndex, PresetRecord& record,
                        const std::string& file) {
-    const TemporaryFile temporary = CreateTemporaryBeside(file);
-    close(temporary.fd); // the saver opens it by name
+    ReplacementFile output(file, "preset file");
+    std::optional<TemporaryFile> scratch;
+    if (output.IsStream()) {
+        const std::filesystem::path name = std::filesystem::path(file).filename();
+        scratch = CreateTemporaryBeside((std::filesystem::temp_directory_path() / name).string());
+        close(scratch->fd); // the saver opens it by name
+    }
+    const std::string written = scratch ? scratch->path : output.WritingPath();
     int answer = 1;
     try {
-        CheckPathFits(temporary.path);
+        CheckPathFits(written);
         const ComRef<IPresetSaver> saver = CreateSaver(library);
-        const DialogAnswer dialog(temporary.path);
+        const DialogAnswer dialog(written);
         answer = saver->Save(nullptr, &library, effectIndex, &record);
     } catch (...) {
-        DiscardTemporary(temporary.path);
+        if (scratch) {
+            DiscardTemporary(scratch->path);
+        }
         throw;
     }
     std::error_code error;
-    if (answer != 0 || !std::filesystem::is_regular_file(temporary.path, error)) {
-        DiscardTemporary(temporary.path);
+    const bool saved = answer == 0 && std::filesystem::is_regular_file(written, error);
+    const std::string bytes = saved && scratch ? FileBytes(written) : std::string();
+    if (scratch) {
+        DiscardTemporary(scratch->path);
+    }
+    if (!saved) {
         throw HostError("preset not saved: \"" + file + "\" could not be written");
     }
-    if (const int renameError = CommitTemporary(temporary.path, file); renameError != 0) {
-        throw HostError("preset not saved: \"" + file + "\": " + std::strerror(renameError));
+    output.Write(bytes.data(), bytes.size());
+    output.Commit();
+}
+
+// The first way the record, read from `file`, differs from the effect: another library or
+// effect named in it, a parameter missing or of another type, or one more than the effect
+// has. Throws HostError saying which.
+void CheckPresetMatches(IEffectLibrary& library, const EffectDescription& effect,
+                        const PresetRecord& record, const std::string& file) {
+    const std::string quoted = "preset file \"" + file + "\"";
+    const std::string effectName = FieldText(record.effectName);
+    if (effectName != effect.name) {
+        throw HostError(quoted + " belongs to another effect: \"" + effectName + "\", not \"" +
+                        effect.name + "\"");
+    }
+    const char* libraryName = library.GetName();
+    if (FieldText(record.libraryName) != (libraryName != nullptr ? libraryName : "")) {
+        throw HostError(quoted + " belongs to another library: \"" + FieldText(record.libraryName) +
+                        "\"");
+    }
+    const size_t count = static_cast<size_t>(std::clamp(record.count, 0, kMaxPresetEntries));
+    for (const ParamDesc& param : effect.params) {
+        const size_t i = static_cast<size_t>(param.index);
+        if (i >= count) {
+            throw HostError(quoted + " lacks parameter " + std::to_string(i + 1) + " \"" +
+                            param.name + "\": it holds " + std::to_string(count) + " of " +
+                            effect.name + "'s " + std::to_string(effect.params.size()));
+        }
+        const auto type = static_cast<ParamType>(record.entries[i].type);
+        if (type != param.type) {
+            throw HostError(quoted + ": parameter " + std::to_string(i + 1) + " \"" + param.name +
+                            "\" is of type " + ParamTypeName(type) + " there but " +
+                            ParamTypeName(param.type) + " in " + effect.name);
+        }
+    }
+    if (count > effect.params.size()) {
+        throw HostError(quoted + " holds " + std::to_string(count) + " parameters, " +
+                        std::to_string(count - effect.params.size()) + " more than " + effect.name +
+                        "'s " + std::to_string(effect.params.size()));
     }
 }
 
@@ -140,7 +206,7 @@ void SavePreset(IEffectLibrary& library, const PresetSaveOptions& options, std::
     OutputFiles folders;
     try {
         folders.MakeParentDirectory(options.file);
-        RemoveStaleTemporariesOf(options.file);
+        RemoveStaleTemporariesOf(FinalLinkTarget(options.file));
         WriteThroughSaver(library, entry.index, record, options.file);
     } catch (...) {
         folders.RemoveEmptyFolders();
@@ -165,13 +231,12 @@ std::vector<ParamValue> LoadPresetFile(IEffectLibrary& library, int effectIndex,
         const DialogAnswer dialog(file);
         answer = saver->Load(nullptr, &library, effectIndex, &record);
     }
-    if (answer == 2) {
-        throw HostError("preset file \"" + file + "\" belongs to another effect");
-    }
-    // The saver checked every parameter's type; a count short of them is a refusal too.
-    if (answer != 0 || record.count < static_cast<int32_t>(effect.params.size())) {
+    if (answer != 0 && answer != 2) {
         throw HostError("preset file \"" + file + "\" could not be loaded");
     }
+    // The saver answers 2 for another library or effect and for parameters that differ
+    // alike; the user hears which. It takes entries past the effect's own; we do not.
+    CheckPresetMatches(library, effect, record, file);
     // The file format reads numbers as atoi and atof do, so a value no setting could give
     // (nan, 5 for 0..1, choice 7 of four) arrives as read: refused here as --set refuses it.
     std::vector<ParamValue> values;

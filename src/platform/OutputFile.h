@@ -1,0 +1,18 @@
+// Writing a whole file to a path the user named, whatever stands there. A regular file (or
+// none) is complete or untouched: the bytes go to a fresh file beside it that is renamed over
+// it once written, and that file takes the old one's permission bits. Through a symbolic
+// link the link stays: the file it finally leads to is the one replaced (or created, for a
+// link that leads nowhere yet). A device or pipe is written into directly, as a shell's ">"
+// would; on Windows so is a reserved device name (NUL, CON, COM1, "nul.txt" ...), which is
+// never renamed over. A folder, socket or block device is refused.
+#pragma once
+
+#include <cstddef>
+
+namespace veltrane::platform {
+
+// True once every byte stands at `path`. False when nothing could be written or a byte was
+// lost (a full disk included); a regular file is then as it was before.
+bool WriteOutputFile(const char* path, const void* data, size_t size) noexcept;
+
+} // namespace veltrane::platform

@@ -1,0 +1,271 @@
+// Every writer of the host program against what may stand at its output path: a device or a
+// pipe is written into and stays what it is, a link stays a link and its target takes the
+// bytes, a replaced file keeps its permission bits, and a folder or socket is refused with
+// one line. HostRun as a user runs it, in a child process; device nodes are made in a scratch
+// folder, never taken from /dev.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace veltrane::host {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string FileText(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+struct HostRun {
+    int status = -1;
+    std::string err;
+};
+
+// The host program with `args`, its stdout and stderr in files of `folder`.
+HostRun RunHost(const std::vector<std::string>& args, const fs::path& folder) {
+    std::vector<std::string> copies = args;
+    std::string program = VELTRANE_TOOL_PATH;
+    std::vector<char*> argv{program.data()};
+    for (std::string& arg : copies) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    const std::string out = (folder / "stdout.txt").string();
+    const std::string err = (folder / "stderr.txt").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = -1;
+    HostRun run;
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    run.err = FileText(err);
+    return run;
+}
+
+// One way of writing an output, with the first bytes of what it writes.
+struct Writer {
+    const char* name;
+    std::vector<std::string> (*args)(const std::string& path);
+    std::string magic;
+};
+
+// Names the case in test output instead of its bytes.
+void PrintTo(const Writer& writer, std::ostream* out) {
+    *out << writer.name;
+}
+
+const std::string kPngMagic = "\x89PNG\r\n";
+const Writer kWriters[] = {
+    {"render -o",
+     [](const std::string& p) {
+         return std::vector<std::string>{"render", "0", "--size", "8x6", "--frames", "1", "-o", p};
+     },
+     kPngMagic},
+    {"render --sheet",
+     [](const std::string& p) {
+         return std::vector<std::string>{"render", "0", "--size", "8x6", "--sheet", p};
+     },
+     kPngMagic},
+    {"about --png",
+     [](const std::string& p) {
+         return std::vector<std::string>{"about", "--png", p};
+     },
+     kPngMagic},
+    {"preset save",
+     [](const std::string& p) {
+         return std::vector<std::string>{"preset", "save", "0", p};
+     },
+     "<?xml"},
+};
+
+// Reads a pipe until the writer has finished (`done`), without waiting for a writer that
+// never comes: a pipe replaced by a file must fail the test, not hang it.
+std::string ReadPipe(const std::string& path, const std::atomic<bool>& done) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    std::string bytes;
+    char chunk[4096];
+    for (bool last = false; fd >= 0;) {
+        const bool finished = done.load();
+        const ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got > 0) {
+            bytes.append(chunk, static_cast<size_t>(got));
+        } else if (last) {
+            break;
+        } else {
+            last = finished; // one more pass after the writer is gone drains the pipe
+            usleep(1000);
+        }
+    }
+    if (fd >= 0) {
+        close(fd);
+    }
+    return bytes;
+}
+
+class OutputTargetsTest : public ::testing::TestWithParam<Writer> {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("veltrane-targets-" + std::to_string(getpid()) + "-" +
+                                            std::to_string(reinterpret_cast<uintptr_t>(this)));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    HostRun Write(const std::string& name) { return RunHost(GetParam().args(Path(name)), dir_); }
+    // A character device node of this folder, or a skip where nodes cannot be made.
+    bool MakeDevice(const std::string& name, unsigned major, unsigned minor) {
+        return mknod(Path(name).c_str(), S_IFCHR | 0666, makedev(major, minor)) == 0;
+    }
+    // Only the files the test made are left: no temporary file beside them.
+    void ExpectOnly(const std::vector<std::string>& names) {
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            const std::string name = entry.path().filename().string();
+            if (name != "stdout.txt" && name != "stderr.txt") {
+                left.push_back(name);
+            }
+        }
+        std::sort(left.begin(), left.end());
+        std::vector<std::string> expected = names;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(left, expected);
+    }
+
+    fs::path dir_;
+};
+
+TEST_P(OutputTargetsTest, ADeviceIsWrittenIntoAndStaysADevice) {
+    if (!MakeDevice("null.png", 1, 3)) {
+        GTEST_SKIP() << "device nodes cannot be made here: " << std::strerror(errno);
+    }
+    const HostRun run = Write("null.png");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(fs::is_character_file(Path("null.png")));
+    ExpectOnly({"null.png"});
+}
+
+// A full device (what /dev/full is) says why nothing was written.
+TEST_P(OutputTargetsTest, AFullDeviceNamesTheReason) {
+    if (!MakeDevice("full.png", 1, 7)) {
+        GTEST_SKIP() << "device nodes cannot be made here: " << std::strerror(errno);
+    }
+    const HostRun run = Write("full.png");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("No space left on device"), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_TRUE(fs::is_character_file(Path("full.png")));
+}
+
+TEST_P(OutputTargetsTest, APipeGivesItsReaderTheWholeFile) {
+    ASSERT_EQ(mkfifo(Path("pipe.png").c_str(), 0644), 0);
+    std::atomic<bool> done{false};
+    auto read = std::async(std::launch::async, [&] { return ReadPipe(Path("pipe.png"), done); });
+    const HostRun run = Write("pipe.png");
+    done = true;
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string bytes = read.get();
+    EXPECT_EQ(bytes.substr(0, GetParam().magic.size()), GetParam().magic);
+    EXPECT_TRUE(fs::is_fifo(Path("pipe.png")));
+    ExpectOnly({"pipe.png"});
+}
+
+// Through a link, also one leading nowhere yet: the link stays, its target takes the file.
+TEST_P(OutputTargetsTest, ALinkStaysALinkAndItsTargetTakesTheFile) {
+    fs::create_directories(dir_ / "real");
+    std::ofstream(Path("real/old.png")) << "old";
+    fs::create_symlink("real/old.png", Path("link.png"));
+    fs::create_symlink("link.png", Path("chain.png"));
+    fs::create_symlink("real/new.png", Path("dangling.png"));
+    for (const std::string name : {"chain.png", "dangling.png"}) {
+        const HostRun run = Write(name);
+        EXPECT_EQ(run.status, 0) << name << run.err;
+        EXPECT_TRUE(fs::is_symlink(Path(name))) << name;
+    }
+    EXPECT_TRUE(fs::is_symlink(Path("link.png")));
+    for (const std::string target : {"real/old.png", "real/new.png"}) {
+        EXPECT_EQ(FileText(Path(target)).substr(0, GetParam().magic.size()), GetParam().magic)
+            << target;
+    }
+    ExpectOnly({"chain.png", "dangling.png", "link.png", "real"});
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "real"), fs::directory_iterator()), 2);
+}
+
+// A replaced file keeps its permission bits. A read-only one is replaced only by whoever may
+// write it anyway (root), as a shell's ">" would; anyone else is refused and it stays.
+TEST_P(OutputTargetsTest, AReplacedFileKeepsItsPermissionBits) {
+    for (const mode_t mode : {mode_t{0640}, mode_t{0444}}) {
+        const std::string name = "file" + std::to_string(mode) + ".png";
+        std::ofstream(Path(name)) << "old";
+        chmod(Path(name).c_str(), mode);
+        const bool writable = access(Path(name).c_str(), W_OK) == 0;
+        const HostRun run = Write(name);
+        EXPECT_EQ(run.status, writable ? 0 : 1) << run.err;
+        const std::string text = FileText(Path(name));
+        EXPECT_EQ(writable ? text.substr(0, GetParam().magic.size()) : text,
+                  writable ? GetParam().magic : "old");
+        struct stat status {};
+        ASSERT_EQ(stat(Path(name).c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, mode) << name;
+    }
+    ExpectOnly({"file416.png", "file292.png"});
+}
+
+// What takes no file is refused with one line and left as it is.
+TEST_P(OutputTargetsTest, AFolderOrSocketIsRefused) {
+    fs::create_directories(dir_ / "folder.png");
+    const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", Path("socket.png").c_str());
+    ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    for (const std::string name : {"folder.png", "socket.png"}) {
+        const HostRun run = Write(name);
+        EXPECT_EQ(run.status, 1) << name;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_NE(run.err.find(name), std::string::npos) << run.err;
+    }
+    close(sock);
+    EXPECT_TRUE(fs::is_directory(Path("folder.png")));
+    EXPECT_TRUE(fs::is_empty(Path("folder.png")));
+    EXPECT_TRUE(fs::is_socket(Path("socket.png")));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWriter, OutputTargetsTest, ::testing::ValuesIn(kWriters),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name) {
+                                 c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             }
+                             return name;
+                         });
+
+} // namespace
+} // namespace veltrane::host

@@ -1,0 +1,44 @@
+// One output opened for writing as OutputTarget says: a file through a temporary file that
+// replaces it only on Commit (with the old file's permission bits), a device or pipe
+// directly. The one way every writer of the host puts an output on disk.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "OutputTarget.h"
+
+namespace veltrane::host {
+
+class ReplacementFile {
+public:
+    // Opens `path` (named `what` in messages). A pipe's open waits for its reader, as a
+    // shell's does. Throws HostError.
+    ReplacementFile(const std::string& path, const std::string& what);
+    // Discards the temporary file when Commit was not reached; nothing is replaced.
+    ~ReplacementFile();
+    ReplacementFile(const ReplacementFile&) = delete;
+    ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+    bool IsStream() const { return target_.kind == OutputTarget::Kind::Stream; }
+    // Where the bytes go until Commit: the temporary file, or the device itself.
+    const std::string& WritingPath() const { return writing_; }
+    std::FILE* file() const { return file_; }
+
+    // Appends bytes; throws HostError with the system's reason.
+    void Write(const void* data, size_t size);
+    // Flushes and closes; a file is then renamed over its target. Throws HostError with the
+    // system's reason ("No space left on device"), after discarding the temporary file.
+    void Commit();
+
+private:
+    [[noreturn]] void Fail(int error);
+
+    std::string path_; // as the user gave it, for messages
+    OutputTarget target_;
+    std::string writing_;
+    std::FILE* file_ = nullptr;
+    bool temporary_ = false; // a temporary file exists and is ours to remove
+};
+
+} // namespace veltrane::host
