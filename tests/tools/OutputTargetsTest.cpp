@@ -258,6 +258,49 @@ TEST_P(OutputTargetsTest, AFolderOrSocketIsRefused) {
     EXPECT_TRUE(fs::is_socket(Path("socket.png")));
 }
 
+// "--sheet /dev/stdout | viewer": the picture is all the viewer reads; the line that names
+// what was written goes to stderr instead.
+TEST(OutputToStdoutTest, APictureOnAPipedStdoutIsFollowedByNothing) {
+    const fs::path err =
+        fs::temp_directory_path() / ("veltrane-stdout-" + std::to_string(getpid()));
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    std::string program = VELTRANE_TOOL_PATH;
+    std::vector<std::string> args = {program, "render",  "0",          "--size",
+                                     "8x6",   "--sheet", "/dev/stdout"};
+    std::vector<char*> argv;
+    for (std::string& arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    ASSERT_EQ(spawned, 0);
+    std::string bytes;
+    char chunk[4096];
+    for (ssize_t got; (got = read(fds[0], chunk, sizeof chunk)) > 0;) {
+        bytes.append(chunk, static_cast<size_t>(got));
+    }
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const std::string text = FileText(err);
+    fs::remove(err);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+    const std::string end = "IEND\xAE\x42\x60\x82"; // the last chunk of every PNG
+    EXPECT_EQ(bytes.substr(0, kPngMagic.size()), kPngMagic);
+    ASSERT_GE(bytes.size(), end.size());
+    EXPECT_EQ(bytes.substr(bytes.size() - end.size()), end);
+    EXPECT_NE(text.find("wrote contact sheet: /dev/stdout"), std::string::npos) << text;
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryWriter, OutputTargetsTest, ::testing::ValuesIn(kWriters),
                          [](const auto& info) {
                              std::string name = info.param.name;

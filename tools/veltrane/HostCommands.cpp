@@ -38,6 +38,12 @@
 namespace veltrane::host {
 namespace {
 
+// Where the line that names a written output goes: not after the picture into the pipe or
+// terminal it was written to ("--sheet /dev/stdout | viewer"), but to stderr then.
+std::ostream& SummaryStream(std::ostream& out, const std::string& written) {
+    return OutputTarget::IsStream(written) ? std::cerr : out;
+}
+
 EffectDescription ReadDescription(IEffectLibrary& library, const EffectEntry& entry) {
     ComRef<IVideoEffect> effect(library.CreateEffect(entry.index));
     if (!effect) {
@@ -143,7 +149,11 @@ void CheckFileTarget(const std::string& path, const std::string& what) {
     OutputTarget::Find(path, what);
 }
 
+// A device or pipe takes the picture whatever its name ("--sheet /dev/stdout").
 bool HasPngExtension(const std::string& path) {
+    if (OutputTarget::IsStream(path)) {
+        return true;
+    }
     std::string extension = std::filesystem::path(path).extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -151,7 +161,7 @@ bool HasPngExtension(const std::string& path) {
 }
 
 // Checks the outputs among themselves and against the inputs as files, before any folder is
-// made: every output is a .png file, the sheet is not one of the frames, and no output would
+// made: every output file is a .png file, the sheet is not one of the frames, and no output would
 // replace a picture the render reads, whatever link or other spelling names it.
 void CheckOutputNames(const RenderOptions& options, const FramePattern* frames) {
     if (frames != nullptr && !HasPngExtension(frames->Path(0))) {
@@ -416,12 +426,13 @@ void RenderEffect(IEffectLibrary& library, const RenderOptions& options, std::os
     }
 
     if (writeFrames) {
-        out << "wrote " << options.frames << (options.frames == 1 ? " frame: " : " frames: ")
-            << pattern.Path(0);
-        out << (options.frames > 1 ? " .. " + pattern.Path(options.frames - 1) : "") << "\n";
+        SummaryStream(out, pattern.Path(0))
+            << "wrote " << options.frames << (options.frames == 1 ? " frame: " : " frames: ")
+            << pattern.Path(0)
+            << (options.frames > 1 ? " .. " + pattern.Path(options.frames - 1) : "") << "\n";
     }
     if (!options.sheet.empty()) {
-        out << "wrote contact sheet: " << options.sheet << "\n";
+        SummaryStream(out, options.sheet) << "wrote contact sheet: " << options.sheet << "\n";
     }
     // The module owes every block and every memory reference back once its frames are done.
     if (memory.LiveBlocks() != 0) {

@@ -74,4 +74,10 @@ OutputTarget OutputTarget::Find(const std::string& path, const std::string& what
     return {Kind::File, FinalLinkTarget(path), status.st_mode & 07777};
 }
 
+bool OutputTarget::IsStream(const std::string& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 &&
+           (S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode));
+}
+
 } // namespace veltrane::host

@@ -24,6 +24,8 @@ struct OutputTarget {
     // Throws HostError, naming the output as `what` ("output", "--sheet"), for a folder, a
     // socket, a block device, a link chain that loops, and a file the user may not write.
     static OutputTarget Find(const std::string& path, const std::string& what);
+    // Whether `path` names a character device or a pipe that is there now.
+    static bool IsStream(const std::string& path);
 };
 
 // The path a chain of symbolic links starting at `path` finally names (each link's text is
