@@ -18,6 +18,8 @@
 #include "support/ScriptedUserInterface.h"
 
 #ifndef _WIN32
+#include "support/PipeReader.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -123,35 +125,11 @@ TEST_F(PresetTargetTest, WritesIntoADeviceAndSaysWhenItIsFull) {
     EXPECT_EQ(EntryCount(fs::path(null).parent_path()), 2);
 }
 
-// Reads a pipe until the writer has finished (`done`), without waiting for a writer that
-// never comes: a pipe replaced by a file must fail the test, not hang it.
-std::string ReadPipe(const std::string& path, const std::atomic<bool>& done) {
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    std::string bytes;
-    char chunk[4096];
-    for (bool last = false; fd >= 0;) {
-        const bool finished = done.load();
-        const ssize_t got = read(fd, chunk, sizeof chunk);
-        if (got > 0) {
-            bytes.append(chunk, static_cast<size_t>(got));
-        } else if (last) {
-            break;
-        } else {
-            last = finished; // one more pass after the writer is gone drains the pipe
-            usleep(1000);
-        }
-    }
-    if (fd >= 0) {
-        close(fd);
-    }
-    return bytes;
-}
-
 TEST_F(PresetTargetTest, GivesAPipesReaderTheWholePreset) {
     const std::string pipe = folder.Path("pipe.fxpvlth");
     ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
     std::atomic<bool> done{false};
-    auto read = std::async(std::launch::async, [&] { return ReadPipe(pipe, done); });
+    auto read = std::async(std::launch::async, [&] { return test::ReadPipe(pipe, done); });
     std::string message;
     EXPECT_EQ(Save(pipe, message), 0);
     done = true;

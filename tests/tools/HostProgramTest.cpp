@@ -18,81 +18,15 @@
 #include <thread>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "PngIo.h"
 
 namespace veltrane::host {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string FileText(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-// Where a child's output goes other than into the test's files.
-struct Redirect {
-    std::string out; // a file for stdout instead of stdout.txt, such as /dev/full
-    int err = -1;    // a descriptor for stderr instead of stderr.txt
-};
-
-// One run of the host program with stdout and stderr captured in files.
-class Child {
-public:
-    Child(const std::vector<std::string>& args, const fs::path& folder,
-          const Redirect& redirect = {})
-        : out_(redirect.out.empty() ? folder / "stdout.txt" : fs::path(redirect.out)),
-          err_(folder / "stderr.txt") {
-        std::vector<char*> argv;
-        std::string program = VELTRANE_TOOL_PATH;
-        argv.push_back(program.data());
-        std::vector<std::string> copies = args;
-        for (std::string& arg : copies) {
-            argv.push_back(arg.data());
-        }
-        argv.push_back(nullptr);
-        pid_ = fork();
-        if (pid_ == 0) {
-            const int out = open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int err = redirect.err >= 0
-                                ? redirect.err
-                                : open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(out, STDOUT_FILENO);
-            dup2(err, STDERR_FILENO);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-    }
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-    ~Child() {
-        if (pid_ > 0 && !waited_) {
-            kill(pid_, SIGKILL);
-            Wait();
-        }
-    }
-
-    // The exit status, or 1000 plus the signal that ended the process.
-    int Wait() {
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        waited_ = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
-    }
-    bool Running() {
-        int status = 0;
-        return waitpid(pid_, &status, WNOHANG) == 0;
-    }
-    void Signal(int signal) { kill(pid_, signal); }
-    std::string Out() const { return FileText(out_); }
-    std::string Err() const { return FileText(err_); }
-
-private:
-    fs::path out_;
-    fs::path err_;
-    pid_t pid_ = -1;
-    bool waited_ = false;
-};
+using test::Child;
+using test::FileText;
 
 class HostProgramTest : public ::testing::Test {
 protected:

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -24,17 +23,14 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "ChildProcess.h"
+#include "support/PipeReader.h"
 
 namespace veltrane::host {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string FileText(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
+using test::FileText;
 
 struct HostRun {
     int status = -1;
@@ -43,28 +39,10 @@ struct HostRun {
 
 // The host program with `args`, its stdout and stderr in files of `folder`.
 HostRun RunHost(const std::vector<std::string>& args, const fs::path& folder) {
-    std::vector<std::string> copies = args;
-    std::string program = VELTRANE_TOOL_PATH;
-    std::vector<char*> argv{program.data()};
-    for (std::string& arg : copies) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    const std::string out = (folder / "stdout.txt").string();
-    const std::string err = (folder / "stderr.txt").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = -1;
+    test::Child child(args, folder);
     HostRun run;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    run.err = FileText(err);
+    run.status = child.Wait();
+    run.err = child.Err();
     return run;
 }
 
@@ -103,30 +81,6 @@ const Writer kWriters[] = {
      },
      "<?xml"},
 };
-
-// Reads a pipe until the writer has finished (`done`), without waiting for a writer that
-// never comes: a pipe replaced by a file must fail the test, not hang it.
-std::string ReadPipe(const std::string& path, const std::atomic<bool>& done) {
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    std::string bytes;
-    char chunk[4096];
-    for (bool last = false; fd >= 0;) {
-        const bool finished = done.load();
-        const ssize_t got = read(fd, chunk, sizeof chunk);
-        if (got > 0) {
-            bytes.append(chunk, static_cast<size_t>(got));
-        } else if (last) {
-            break;
-        } else {
-            last = finished; // one more pass after the writer is gone drains the pipe
-            usleep(1000);
-        }
-    }
-    if (fd >= 0) {
-        close(fd);
-    }
-    return bytes;
-}
 
 class OutputTargetsTest : public ::testing::TestWithParam<Writer> {
 protected:
@@ -187,7 +141,8 @@ TEST_P(OutputTargetsTest, AFullDeviceNamesTheReason) {
 TEST_P(OutputTargetsTest, APipeGivesItsReaderTheWholeFile) {
     ASSERT_EQ(mkfifo(Path("pipe.png").c_str(), 0644), 0);
     std::atomic<bool> done{false};
-    auto read = std::async(std::launch::async, [&] { return ReadPipe(Path("pipe.png"), done); });
+    auto read = std::async(std::launch::async,
+                           [&] { return veltrane::test::ReadPipe(Path("pipe.png"), done); });
     const HostRun run = Write("pipe.png");
     done = true;
     EXPECT_EQ(run.status, 0) << run.err;
@@ -261,44 +216,28 @@ TEST_P(OutputTargetsTest, AFolderOrSocketIsRefused) {
 // "--sheet /dev/stdout | viewer": the picture is all the viewer reads; the line that names
 // what was written goes to stderr instead.
 TEST(OutputToStdoutTest, APictureOnAPipedStdoutIsFollowedByNothing) {
-    const fs::path err =
+    const fs::path folder =
         fs::temp_directory_path() / ("veltrane-stdout-" + std::to_string(getpid()));
+    fs::create_directories(folder);
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
-    std::string program = VELTRANE_TOOL_PATH;
-    std::vector<std::string> args = {program, "render",  "0",          "--size",
-                                     "8x6",   "--sheet", "/dev/stdout"};
-    std::vector<char*> argv;
-    for (std::string& arg : args) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    test::Child child({"render", "0", "--size", "8x6", "--sheet", "/dev/stdout"}, folder,
+                      {.out = "", .err = -1, .outFd = fds[1]});
     close(fds[1]);
-    ASSERT_EQ(spawned, 0);
     std::string bytes;
     char chunk[4096];
     for (ssize_t got; (got = read(fds[0], chunk, sizeof chunk)) > 0;) {
         bytes.append(chunk, static_cast<size_t>(got));
     }
     close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    const std::string text = FileText(err);
-    fs::remove(err);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+    EXPECT_EQ(child.Wait(), 0) << child.Err();
+    const std::string err = child.Err();
+    fs::remove_all(folder);
     const std::string end = "IEND\xAE\x42\x60\x82"; // the last chunk of every PNG
     EXPECT_EQ(bytes.substr(0, kPngMagic.size()), kPngMagic);
     ASSERT_GE(bytes.size(), end.size());
     EXPECT_EQ(bytes.substr(bytes.size() - end.size()), end);
-    EXPECT_NE(text.find("wrote contact sheet: /dev/stdout"), std::string::npos) << text;
+    EXPECT_NE(err.find("wrote contact sheet: /dev/stdout"), std::string::npos) << err;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWriter, OutputTargetsTest, ::testing::ValuesIn(kWriters),

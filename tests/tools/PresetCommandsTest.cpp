@@ -40,6 +40,16 @@ protected:
         ComRef<IVideoEffect> effect(module_.library().CreateEffect(index));
         return EffectDescription::Read(*effect);
     }
+    // Loads `text` as a preset file of effect `effect`: the refusal's text, or empty.
+    std::string LoadRefusal(int effect, const std::string& text) {
+        std::ofstream(Path("edited"), std::ios::binary) << text;
+        try {
+            LoadPresetFile(module_.library(), effect, Describe(effect), Path("edited"));
+        } catch (const HostError& error) {
+            return error.what();
+        }
+        return "";
+    }
 
     ModuleLoader module_{VELTRANE_MODULE_PATH};
     fs::path dir_;
@@ -197,13 +207,7 @@ TEST_F(PresetCommandsTest, ValuesOutsideTheirParametersAreRefusedNamingThem) {
         {kBoxFold, WithParameter(box, 2, R"(<parameter type="0" x="0" y="1" />)"), ""},
     };
     for (const Case& c : cases) {
-        std::ofstream(Path("edited"), std::ios::binary) << c.text;
-        std::string message;
-        try {
-            LoadPresetFile(module_.library(), c.effect, Describe(c.effect), Path("edited"));
-        } catch (const HostError& error) {
-            message = error.what();
-        }
+        const std::string message = LoadRefusal(c.effect, c.text);
         if (c.message.empty()) {
             EXPECT_EQ(message, "") << c.text;
         } else {
@@ -241,13 +245,7 @@ TEST_F(PresetCommandsTest, ARefusalSaysHowTheFileDiffers) {
              "\" is of type int there but float in 3D Magic Carpet"},
     };
     for (const Case& c : cases) {
-        std::ofstream(Path("edited"), std::ios::binary) << c.text;
-        std::string message;
-        try {
-            LoadPresetFile(module_.library(), c.effect, Describe(c.effect), Path("edited"));
-        } catch (const HostError& error) {
-            message = error.what();
-        }
+        const std::string message = LoadRefusal(c.effect, c.text);
         EXPECT_EQ(message, "preset file \"" + Path("edited") + "\"" + c.message);
     }
 }

@@ -1,0 +1,68 @@
+#include "ChildProcess.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace veltrane::host::test {
+
+namespace fs = std::filesystem;
+
+std::string FileText(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+Child::Child(const std::vector<std::string>& args, const fs::path& folder, const Redirect& redirect)
+    : out_(redirect.out.empty() ? folder / "stdout.txt" : fs::path(redirect.out)),
+      err_(folder / "stderr.txt") {
+    std::vector<char*> argv;
+    std::string program = VELTRANE_TOOL_PATH;
+    argv.push_back(program.data());
+    std::vector<std::string> copies = args;
+    for (std::string& arg : copies) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    pid_ = fork();
+    if (pid_ == 0) {
+        const int out = redirect.outFd >= 0
+                            ? redirect.outFd
+                            : open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = redirect.err >= 0 ? redirect.err
+                                          : open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, STDOUT_FILENO);
+        dup2(err, STDERR_FILENO);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+}
+
+Child::~Child() {
+    if (pid_ > 0 && !waited_) {
+        kill(pid_, SIGKILL);
+        Wait();
+    }
+}
+
+int Child::Wait() {
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    waited_ = true;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+}
+
+bool Child::Running() {
+    int status = 0;
+    return waitpid(pid_, &status, WNOHANG) == 0;
+}
+
+void Child::Signal(int signal) {
+    kill(pid_, signal);
+}
+
+} // namespace veltrane::host::test

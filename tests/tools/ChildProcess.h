@@ -1,0 +1,45 @@
+// The host program run in a child process as a user runs it, its stdout and stderr in files
+// (or where the test sends them), for tests of what it prints, leaves on disk and answers.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace veltrane::host::test {
+
+std::string FileText(const std::filesystem::path& path);
+
+// Where a child's output goes other than into the test's files.
+struct Redirect {
+    std::string out; // a file for stdout instead of stdout.txt, such as /dev/full
+    int err = -1;    // a descriptor for stderr instead of stderr.txt
+    int outFd = -1;  // a descriptor for stdout (a pipe's end), taken before `out`
+};
+
+// One run of the host program, stdout and stderr captured in files of `folder`.
+class Child {
+public:
+    Child(const std::vector<std::string>& args, const std::filesystem::path& folder,
+          const Redirect& redirect = {});
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    ~Child();
+
+    // The exit status, or 1000 plus the signal that ended the process.
+    int Wait();
+    bool Running();
+    void Signal(int signal);
+    std::string Out() const { return FileText(out_); }
+    std::string Err() const { return FileText(err_); }
+
+private:
+    std::filesystem::path out_;
+    std::filesystem::path err_;
+    pid_t pid_ = -1;
+    bool waited_ = false;
+};
+
+} // namespace veltrane::host::test
