@@ -1,7 +1,6 @@
 #include "OutputFiles.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -30,8 +29,7 @@ void OutputFiles::MakeParentDirectory(const std::string& path) {
         }
     }
     // The file is made beside the one a link leads to; a device or pipe makes none.
-    struct stat status {};
-    if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+    if (OutputTarget::IsStream(path)) {
         return;
     }
     const fs::path folder = fs::path(FinalLinkTarget(path)).parent_path();
