@@ -19,8 +19,8 @@ struct Pair {
     const char* backward;
 };
 
-// Not "Bottom To Top" and "Top To Bottom" of 3D Louvers and 3D Twist: "Top To Bottom" is a
-// row of its own (the reverse of other slats or strips than the given "Bottom To Top").
+// Not "Bottom To Top" and "Top To Bottom" of 3D Louvers and 3D Twist: "Top To Bottom" has
+// slats (or strips) and timing of its own, played in reverse.
 const Pair kPairs[] = {
     {6, "Left To Right", "Right To Left"}, {6, "Ripple Right", "Ripple Left"},
     {6, "Ripple Up", "Ripple Down"},       {12, "Left To Right", "Right To Left"},
