@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace veltrane::platform {
@@ -91,16 +92,17 @@ int CreateBeside(const std::string& target, std::string& temporary) {
 
 // Complete or untouched: written beside the target and renamed over it. The new file takes
 // the permission bits of the one it replaces; a new one gets what the umask allows.
-bool ReplaceRegularFile(const std::string& target, const void* data, size_t size) {
-    struct stat old {};
-    const bool exists = stat(target.c_str(), &old) == 0;
+// `mode`: the permission bits of the file replaced, none for a new one.
+bool ReplaceRegularFile(const std::string& target, const void* data, size_t size,
+                        std::optional<mode_t> mode) {
     std::string temporary;
     const int fd = CreateBeside(target, temporary);
     if (fd < 0) {
         return false;
     }
+    // On disk before the rename, so that a crash leaves the old file or the new one whole.
     const bool written =
-        WriteAll(fd, data, size) && (!exists || fchmod(fd, old.st_mode & 07777) == 0);
+        WriteAll(fd, data, size) && (!mode || fchmod(fd, *mode) == 0) && fsync(fd) == 0;
     const int writeError = errno;
     const bool closed = close(fd) == 0;
     if (written && closed && std::rename(temporary.c_str(), target.c_str()) == 0) {
@@ -121,7 +123,8 @@ bool WriteOutputFile(const char* path, const void* data, size_t size) noexcept {
             return false;
         }
         struct stat status {};
-        if (stat(path, &status) == 0 && !S_ISREG(status.st_mode)) {
+        const bool exists = stat(path, &status) == 0; // through every link
+        if (exists && !S_ISREG(status.st_mode)) {
             if (S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode)) {
                 return WriteIntoDevice(path, data, size);
             }
@@ -129,11 +132,14 @@ bool WriteOutputFile(const char* path, const void* data, size_t size) noexcept {
             return false;
         }
         // A file that we may not write is not ours to replace either, as with ">" or cp.
-        if (stat(path, &status) == 0 && access(path, W_OK) != 0) {
+        if (exists && access(path, W_OK) != 0) {
             return false;
         }
         const std::string target = FinalTarget(path);
-        return !target.empty() && ReplaceRegularFile(target, data, size);
+        return !target.empty() &&
+               ReplaceRegularFile(target, data, size,
+                                  exists ? std::optional<mode_t>(status.st_mode & 07777)
+                                         : std::nullopt);
     } catch (...) {
         errno = ENOMEM;
         return false;

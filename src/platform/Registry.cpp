@@ -1,7 +1,5 @@
 #include "platform/Registry.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -10,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/OutputFile.h"
 
 namespace veltrane::platform {
 
@@ -186,19 +186,7 @@ std::optional<StoredValue> ReadValueFile(const fs::path& path) {
     return value;
 }
 
-bool WriteAll(int fd, const std::vector<BYTE>& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0) {
-            return false;
-        }
-        done += static_cast<size_t>(written);
-    }
-    return true;
-}
-
-// Written beside the old file and renamed over it once on disk.
+// Written beside the old file and renamed over it once on disk (OutputFile.h).
 bool WriteValueFile(const fs::path& path, DWORD type, const BYTE* data, DWORD size) {
     std::vector<BYTE> summed;
     PutWord(summed, type);
@@ -209,23 +197,7 @@ bool WriteValueFile(const fs::path& path, DWORD type, const BYTE* data, DWORD si
     PutWord(bytes, size);
     PutWord(bytes, Checksum(summed));
     bytes.insert(bytes.end(), data, data + size);
-
-    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "." + std::string.
-    std::string name = ".";
-    name += path.filename().string();
-    name += ".XXXXXX";
-    std::string temp = (path.parent_path() / name).string();
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        return false;
-    }
-    const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temp.c_str(), path.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return true;
+    return WriteOutputFile(path.c_str(), bytes.data(), bytes.size());
 }
 
 } // namespace

@@ -149,8 +149,9 @@ void CheckFileTarget(const std::string& path, const std::string& what) {
     OutputTarget::Find(path, what);
 }
 
-// A device or pipe takes the picture whatever its name ("--sheet /dev/stdout").
-bool HasPngExtension(const std::string& path) {
+// A file named .png, or a device or pipe, which takes the picture whatever its name
+// ("--sheet /dev/stdout").
+bool IsPngTarget(const std::string& path) {
     if (OutputTarget::IsStream(path)) {
         return true;
     }
@@ -164,11 +165,11 @@ bool HasPngExtension(const std::string& path) {
 // made: every output file is a .png file, the sheet is not one of the frames, and no output would
 // replace a picture the render reads, whatever link or other spelling names it.
 void CheckOutputNames(const RenderOptions& options, const FramePattern* frames) {
-    if (frames != nullptr && !HasPngExtension(frames->Path(0))) {
+    if (frames != nullptr && !IsPngTarget(frames->Path(0))) {
         throw HostError("output " + Quoted(frames->text()) +
                         " must end in .png: frames are written as PNG files");
     }
-    if (!options.sheet.empty() && !HasPngExtension(options.sheet)) {
+    if (!options.sheet.empty() && !IsPngTarget(options.sheet)) {
         throw HostError("--sheet " + Quoted(options.sheet) +
                         " must end in .png: the contact sheet is written as a PNG file");
     }
