@@ -82,18 +82,18 @@ constexpr auto kPresetList = std::to_array<NamedPreset<K>>({
      MakePreset<K>(FloatValue(0.0f), FloatValue(0.40000004f), FloatValue(0.0f), FloatValue(0.0f),
                    ChoiceValue(1), BoolValue(false), BoolValue(false), BoolValue(true),
                    FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(0))},
-    // "Rotate Right" reversed: the picture turns anticlockwise.
+    // Six strips twisting while the whole picture turns half a turn anticlockwise in the
+    // screen plane and backs away a little.
     {"Rotate Left",
-     MakePreset<K>(FloatValue(0.2f), FloatValue(0.13f), FloatValue(0.5f), FloatValue(0.3f),
-                   ChoiceValue(0), BoolValue(true), BoolValue(false), BoolValue(true),
-                   FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(2))},
-    // Six strips twisting while the whole picture turns half a turn clockwise in the screen
-    // plane and backs away a little.
-    {"Rotate Right",
      MakePreset<K>(FloatValue(0.2f), FloatValue(0.13f), FloatValue(0.5f), FloatValue(0.3f),
                    ChoiceValue(0), BoolValue(true), BoolValue(false), BoolValue(false),
                    FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(2))},
-    // Twenty-four strips twisting as the picture turns clockwise, under a strong glow.
+    // "Rotate Left" reversed: the picture turns clockwise.
+    {"Rotate Right",
+     MakePreset<K>(FloatValue(0.2f), FloatValue(0.13f), FloatValue(0.5f), FloatValue(0.3f),
+                   ChoiceValue(0), BoolValue(true), BoolValue(false), BoolValue(true),
+                   FloatValue(0.0f), FloatValue(0.0f), ChoiceValue(2))},
+    // Twenty-four strips twisting as the picture turns, under a strong glow.
     {"Spinning Lights",
      MakePreset<K>(FloatValue(0.3f), FloatValue(0.6f), FloatValue(0.85f), FloatValue(0.25f),
                    ChoiceValue(0), BoolValue(true), BoolValue(false), BoolValue(false),

@@ -8,7 +8,7 @@ namespace {
 
 constexpr auto kParams = std::to_array<ParamDescriptor>({
     // 倾斜 (tilt): the carpet turns through 2 raw - 1 full turns over its flight: none at
-    // raw 0.5, clockwise as the viewer sees it above that, anticlockwise below
+    // raw 0.5, anticlockwise as the viewer sees it above that, clockwise below
     FloatParam(kTiltName, 0.5f, -100.0f, 100.0f, Slider::Continuous, {0, 0, 48, 30}),
     // 延迟 (delay): the share of the transition in which the carpet only bends
     FloatParam("\xD1\xD3\xB3\xD9", 0.07f, 0.0f, 100.0f, Slider::Continuous, {66, 0, 48, 30}),
@@ -31,15 +31,15 @@ constexpr auto kPresetList = std::to_array<NamedPreset<K>>({
     // One full anticlockwise turn on a short, shallow flight (8 units back),
     // so that the turn rather than the flight catches the eye.
     {"Rotate Left",
-     MakePreset<K>(FloatValue(0.0f), FloatValue(0.07f), FloatValue(0.2f), BoolValue(false))},
+     MakePreset<K>(FloatValue(1.0f), FloatValue(0.07f), FloatValue(0.2f), BoolValue(false))},
     // The same with one full clockwise turn.
     {"Rotate Right",
-     MakePreset<K>(FloatValue(1.0f), FloatValue(0.07f), FloatValue(0.2f), BoolValue(false))},
-    // No bending pause; the carpet spins one full clockwise turn while it
+     MakePreset<K>(FloatValue(0.0f), FloatValue(0.07f), FloatValue(0.2f), BoolValue(false))},
+    // No bending pause; the carpet spins one full anticlockwise turn while it
     // flies to the deepest point, tracing a spiral into the distance.
     {"Spiral Away",
      MakePreset<K>(FloatValue(1.0f), FloatValue(0.0f), FloatValue(1.0f), BoolValue(false))},
-    // The anticlockwise spin played backwards, the incoming picture
+    // The clockwise spin played backwards, the incoming picture
     // twisting in from the depth.
     {"Twister Coming In",
      MakePreset<K>(FloatValue(0.0f), FloatValue(0.0f), FloatValue(0.625f), BoolValue(true))},

@@ -9,6 +9,10 @@
 // upside down.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -324,6 +328,85 @@ TEST(PresetMotionTest, CardsFlyToOrFromThePlaceTheyName) {
             EXPECT_GT(centre.x * flight.place.x, 0.1) << where;
         }
         EXPECT_GT(centre.y * flight.place.y, 0.1) << where;
+    }
+}
+
+// A preset named for a turn in the screen plane, and a stretch of the transition over which
+// the picture turns without leaving the screen.
+struct Turn {
+    int effect;
+    const char* name;
+    double from, to;
+    bool clockwise;
+};
+
+const Turn kTurns[] = {
+    {12, "Rotate Left", 0.05, 0.35, false},
+    {12, "Rotate Right", 0.05, 0.35, true},
+    {7, "Rotate Left", 0.3, 0.425, false},
+    {7, "Rotate Right", 0.3, 0.425, true},
+};
+
+// The angle, in degrees anticlockwise as the viewer sees it, of the red corner of the card
+// about the card's centre; NaN when the corner does not show.
+double CornerAngle(const test::TestFrame& frame) {
+    double red[2] = {0, 0};
+    double card[2] = {0, 0};
+    int reds = 0;
+    int cards = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const uint8_t* p = frame.At(x, y);
+            if (p[2] > 120 && p[0] < 80) {
+                red[0] += x;
+                red[1] += y;
+                ++reds;
+            }
+            if (p[2] > 120 || p[0] > 120) {
+                card[0] += x;
+                card[1] += y;
+                ++cards;
+            }
+        }
+    }
+    if (reds < 10 || cards < 10) {
+        return std::nan("");
+    }
+    const double dx = red[0] / reds - card[0] / cards;
+    const double up = card[1] / cards - red[1] / reds; // rows count down the picture
+    return std::atan2(up, dx) * 180.0 / std::numbers::pi;
+}
+
+TEST(PresetMotionTest, TurnsInTheScreenPlaneGoTheWayTheyName) {
+    // A blue outgoing picture with a red top-right corner, over black: the corner's angle
+    // about the card, summed step by step, says which way the card turns.
+    test::TestFrame from = Picture();
+    test::TestFrame to = Picture();
+    from.Fill(255, 0, 0, 255);
+    for (int y = 0; y < kHeight / 3; ++y) {
+        for (int x = kWidth * 2 / 3; x < kWidth; ++x) {
+            std::copy_n(std::array<uint8_t, 4>{0, 0, 255, 255}.data(), 4, from.At(x, y));
+        }
+    }
+    to.Fill(0, 0, 0, 255);
+    for (const Turn& turn : kTurns) {
+        const EffectRef ref(turn.effect);
+        ASSERT_NE(ref.effect, nullptr) << turn.effect;
+        const int preset = test::PresetIndex(ref.effect, turn.name);
+        ASSERT_GE(preset, 0) << turn.name;
+        std::vector<double> times;
+        for (double t = turn.from; t <= turn.to + 1e-9; t += 0.025) {
+            times.push_back(t);
+        }
+        const auto frames = RenderPreset(ref.effect, preset, times, from, to);
+        double turned = 0.0;
+        for (std::size_t i = 1; i < frames.size(); ++i) {
+            const double step = CornerAngle(frames[i]) - CornerAngle(frames[i - 1]);
+            ASSERT_FALSE(std::isnan(step)) << turn.name << " at " << times[i];
+            turned += std::remainder(step, 360.0);
+        }
+        EXPECT_GT(turn.clockwise ? -turned : turned, 20.0)
+            << ref.effect->GetName() << ": \"" << turn.name << "\" turned " << turned;
     }
 }
 

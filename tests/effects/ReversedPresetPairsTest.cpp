@@ -24,7 +24,7 @@ struct Pair {
 const Pair kPairs[] = {
     {6, "Left To Right", "Right To Left"}, {6, "Ripple Right", "Ripple Left"},
     {6, "Ripple Up", "Ripple Down"},       {12, "Left To Right", "Right To Left"},
-    {12, "Rotate Right", "Rotate Left"},   {10, "Rotate Into Center", "Grow From Center"},
+    {12, "Rotate Left", "Rotate Right"},   {10, "Rotate Into Center", "Grow From Center"},
 };
 
 TEST(ReversedPresetPairsTest, DifferOnlyInTheReverseOption) {
