@@ -564,8 +564,9 @@ TEST(EffectClassTables, MagicCarpetPresetsPairUp) {
     EXPECT_EQ(value(kFlyAway, kReverse).flag, 0);
     EXPECT_EQ(value(kFlyIn, kReverse).flag, 1);
 
-    EXPECT_LT(value(kRotateLeft, kTilt).number, 0.5f);  // anticlockwise
-    EXPECT_GT(value(kRotateRight, kTilt).number, 0.5f); // clockwise
+    // Above raw 0.5 the carpet turns anticlockwise on a picture whose row 0 is its bottom.
+    EXPECT_GT(value(kRotateLeft, kTilt).number, 0.5f);
+    EXPECT_LT(value(kRotateRight, kTilt).number, 0.5f);
     EXPECT_EQ(value(kRotateLeft, kTilt).number + value(kRotateRight, kTilt).number, 1.0f);
     for (int k : {kDelay, kDepth, kReverse}) {
         EXPECT_TRUE(SameValue(value(kRotateLeft, k), value(kRotateRight, k))) << k;
