@@ -35,9 +35,11 @@ constexpr auto kPresetList = std::to_array<NamedPreset<K>>({
     // onto the screen from the eye's side of it, coming down on the picture from above.
     {"Foil Page From Above", MakePreset<K>(ChoiceValue(3), BoolValue(false), BoolValue(true),
                                            FloatValue(0.555f), FloatValue(0.58f))},
-    // Foil Page From Below: the glowing foil page unrolls up from the bottom edge as in
-    // From Above, but from behind the screen.
-    {"Foil Page From Below", MakePreset<K>(ChoiceValue(2), BoolValue(true), BoolValue(true),
+    // Foil Page From Below: From Above upside down: attached at the bottom, the glowing foil
+    // page unrolls upwards onto the screen from the eye's side of it, flat across the whole
+    // width like its three siblings (curling away from the eye would bow it, its corners
+    // flaring out).
+    {"Foil Page From Below", MakePreset<K>(ChoiceValue(2), BoolValue(false), BoolValue(true),
                                            FloatValue(0.555f), FloatValue(0.58f))},
     // Foil Page From Left: the glowing foil page unrolls in from beyond the left edge.
     {"Foil Page From Left", MakePreset<K>(ChoiceValue(0), BoolValue(false), BoolValue(true),

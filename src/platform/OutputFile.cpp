@@ -1,6 +1,8 @@
 // Linux: the output's node decides how it is written (OutputFile.h).
 #include "platform/OutputFile.h"
 
+#include "platform/OutputPath.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,9 +16,6 @@
 namespace veltrane::platform {
 
 namespace {
-
-// The kernel's own limit on links followed in one lookup.
-constexpr int kMaxLinks = 40;
 
 bool WriteAll(int fd, const void* data, size_t size) {
     const char* bytes = static_cast<const char*>(data);
@@ -49,30 +48,6 @@ bool WriteIntoDevice(const char* path, const void* data, size_t size) {
     return written && closed;
 }
 
-// The file that `path` finally names: each symbolic link on the way is followed (its text
-// taken relative to the link's folder), so that the link itself is never replaced. Empty
-// when the chain loops or cannot be read.
-std::string FinalTarget(std::string path) {
-    for (int hop = 0; hop <= kMaxLinks; ++hop) {
-        struct stat status {};
-        if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
-            return path;
-        }
-        std::string text(static_cast<size_t>(status.st_size > 0 ? status.st_size : 255) + 1, '\0');
-        const ssize_t length = readlink(path.c_str(), text.data(), text.size());
-        if (length < 0 || static_cast<size_t>(length) >= text.size()) {
-            return {};
-        }
-        text.resize(static_cast<size_t>(length));
-        const size_t slash = path.find_last_of('/');
-        path = text.starts_with('/') || slash == std::string::npos
-                   ? text
-                   : path.substr(0, slash + 1) + text;
-    }
-    errno = ELOOP;
-    return {};
-}
-
 // A fresh, exclusive, hidden file beside `target`; -1 when none can be made.
 int CreateBeside(const std::string& target, std::string& temporary) {
     static std::atomic<unsigned> counter{0};
@@ -90,19 +65,28 @@ int CreateBeside(const std::string& target, std::string& temporary) {
     return -1;
 }
 
+// The old file's owner, group and permission bits go to its replacement, as writing into it
+// would have kept them. The owner can only be handed on by root (and the group by a member):
+// where the system refuses, the new file stays the writer's. Owner first, since changing it
+// clears set-id bits.
+bool TakeOver(int fd, const struct stat& old) {
+    if (fchown(fd, old.st_uid, old.st_gid) != 0) {
+        // Not ours to give: the file is the writer's, as any new file would be.
+    }
+    return fchmod(fd, old.st_mode & 07777) == 0;
+}
+
 // Complete or untouched: written beside the target and renamed over it. The new file takes
-// the permission bits of the one it replaces; a new one gets what the umask allows.
-// `mode`: the permission bits of the file replaced, none for a new one.
+// over the one it replaces (`old`, none for a new file); a new one gets what the umask allows.
 bool ReplaceRegularFile(const std::string& target, const void* data, size_t size,
-                        std::optional<mode_t> mode) {
+                        const std::optional<struct stat>& old) {
     std::string temporary;
     const int fd = CreateBeside(target, temporary);
     if (fd < 0) {
         return false;
     }
     // On disk before the rename, so that a crash leaves the old file or the new one whole.
-    const bool written =
-        WriteAll(fd, data, size) && (!mode || fchmod(fd, *mode) == 0) && fsync(fd) == 0;
+    const bool written = WriteAll(fd, data, size) && (!old || TakeOver(fd, *old)) && fsync(fd) == 0;
     const int writeError = errno;
     const bool closed = close(fd) == 0;
     if (written && closed && std::rename(temporary.c_str(), target.c_str()) == 0) {
@@ -122,6 +106,12 @@ bool WriteOutputFile(const char* path, const void* data, size_t size) noexcept {
             errno = ENOENT;
             return false;
         }
+        // A descriptor of our own is written through as it stands: at its offset, or at the
+        // end where it was opened to append.
+        const OutputPath resolved = OutputPath::Resolve(path);
+        if (resolved.descriptor >= 0) {
+            return WriteAll(resolved.descriptor, data, size);
+        }
         struct stat status {};
         const bool exists = stat(path, &status) == 0; // through every link
         if (exists && !S_ISREG(status.st_mode)) {
@@ -135,11 +125,12 @@ bool WriteOutputFile(const char* path, const void* data, size_t size) noexcept {
         if (exists && access(path, W_OK) != 0) {
             return false;
         }
-        const std::string target = FinalTarget(path);
-        return !target.empty() &&
-               ReplaceRegularFile(target, data, size,
-                                  exists ? std::optional<mode_t>(status.st_mode & 07777)
-                                         : std::nullopt);
+        if (resolved.error != 0) {
+            errno = resolved.error;
+            return false;
+        }
+        return ReplaceRegularFile(resolved.path, data, size,
+                                  exists ? std::optional<struct stat>(status) : std::nullopt);
     } catch (...) {
         errno = ENOMEM;
         return false;

@@ -1,10 +1,13 @@
 // Writing a whole file to a path the user named, whatever stands there. A regular file (or
 // none) is complete or untouched: the bytes go to a fresh file beside it that is renamed over
-// it once written, and that file takes the old one's permission bits. Through a symbolic
+// it once written, and that file takes the old one's permission bits (and, where the system
+// lets the writer hand them on, its owner and group). Through a symbolic
 // link the link stays: the file it finally leads to is the one replaced (or created, for a
 // link that leads nowhere yet). A device or pipe is written into directly, as a shell's ">"
 // would; on Windows so is a reserved device name (NUL, CON, COM1, "nul.txt" ...), which is
-// never renamed over. A folder, socket or block device is refused.
+// never renamed over. On Linux a path that names one of the process's own descriptors
+// ("/dev/stdout", "/dev/fd/3") is written through that descriptor (OutputPath.h). A folder,
+// socket or block device is refused.
 #pragma once
 
 #include <cstddef>

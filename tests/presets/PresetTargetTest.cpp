@@ -173,6 +173,80 @@ TEST_F(PresetTargetTest, KeepsThePermissionBitsOfTheFileItReplaces) {
     }
 }
 
+// A replaced file also keeps its owner and group where the writer may hand them on (root),
+// as writing into it would have kept them.
+TEST_F(PresetTargetTest, KeepsTheOwnerOfTheFileItReplacesWhenRunAsRoot) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root may give a file to another owner";
+    }
+    constexpr uid_t kNobody = 65534;
+    const std::string file = folder.Path("owned.fxpvlth");
+    WriteBytes(file, "old");
+    ASSERT_EQ(chown(file.c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(chmod(file.c_str(), 0600), 0);
+    std::string message;
+    EXPECT_EQ(Save(file, message), 0);
+    EXPECT_TRUE(IsPreset(file));
+    struct stat status {};
+    ASSERT_EQ(stat(file.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, kNobody);
+    EXPECT_EQ(status.st_gid, kNobody);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+}
+
+// A path that names one of the process's own descriptors is written through it, as
+// "cat file > /dev/stdout" would: where the descriptor's offset stands after a shell's ">",
+// at the end after ">>"; the file is never truncated or renamed over, and a closed
+// descriptor is a failed save that creates nothing.
+TEST_F(PresetTargetTest, WritesThroughADescriptorOfTheProcess) {
+    std::string message;
+    ASSERT_EQ(Save(folder.Path("reference.fxpvlth"), message), 0);
+    const std::string preset = ReadBytes(folder.Path("reference.fxpvlth"));
+    struct Case {
+        const char* name;
+        bool append;          // opened as ">>" would, else as ">" followed by a first line
+        const char* spelling; // printf form of the path, or "link" for a link to /dev/fd/N
+    };
+    const Case cases[] = {
+        {"appended", true, "/dev/fd/%d"},
+        {"after a first line", false, "/proc/self/fd/%d"},
+        {"own pid", false, "/proc/%2$d/fd/%1$d"},
+        {"through a link", true, "link"},
+    };
+    for (const Case& c : cases) {
+        const std::string log = folder.Path(std::string(c.name) + ".log");
+        WriteBytes(log, c.append ? "LINE1\n" : "stale text, truncated by the shell\n");
+        const int fd = open(log.c_str(), O_WRONLY | O_CLOEXEC | (c.append ? O_APPEND : O_TRUNC));
+        ASSERT_GE(fd, 0);
+        if (!c.append) {
+            ASSERT_EQ(write(fd, "LINE1\n", 6), 6);
+        }
+        struct stat before {};
+        ASSERT_EQ(fstat(fd, &before), 0);
+        char path[128];
+        std::snprintf(path, sizeof path, c.spelling, fd, static_cast<int>(getpid()));
+        std::string target = path;
+        if (target == "link") {
+            target = folder.Path(std::string(c.name) + ".fxpvlth");
+            fs::create_symlink("/dev/fd/" + std::to_string(fd), target);
+        }
+        EXPECT_EQ(Save(target, message), 0) << c.name;
+        ASSERT_EQ(write(fd, "footer\n", 7), 7);
+        close(fd);
+        struct stat after {};
+        ASSERT_EQ(stat(log.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << c.name << ": renamed over";
+        EXPECT_EQ(ReadBytes(log), "LINE1\n" + preset + "footer\n") << c.name;
+    }
+    const int closed = open(folder.Path("reference.fxpvlth").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(closed, 0);
+    close(closed);
+    const int entries = EntryCount(folder.Path("."));
+    EXPECT_EQ(Save("/dev/fd/" + std::to_string(closed), message), 1);
+    EXPECT_EQ(message, kSaveError);
+    EXPECT_EQ(EntryCount(folder.Path(".")), entries);
+}
+
 // A write cut short (here by a file-size limit, as a full disk would) leaves the old file
 // whole and no part of the new one beside it.
 TEST_F(PresetTargetTest, AWriteCutShortLeavesTheOldFileWhole) {

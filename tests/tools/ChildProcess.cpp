@@ -37,6 +37,9 @@ Child::Child(const std::vector<std::string>& args, const fs::path& folder, const
                                           : open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
+        if (redirect.closeOut) {
+            close(STDOUT_FILENO);
+        }
         execv(argv[0], argv.data());
         _exit(127);
     }
@@ -50,19 +53,25 @@ Child::~Child() {
 }
 
 int Child::Wait() {
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    waited_ = true;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+    if (!waited_) {
+        waitpid(pid_, &status_, 0);
+        waited_ = true;
+    }
+    return WIFEXITED(status_) ? WEXITSTATUS(status_) : 1000 + WTERMSIG(status_);
 }
 
 bool Child::Running() {
-    int status = 0;
-    return waitpid(pid_, &status, WNOHANG) == 0;
+    // A child that has ended is reaped here, its status kept for Wait.
+    if (!waited_ && waitpid(pid_, &status_, WNOHANG) == pid_) {
+        waited_ = true;
+    }
+    return !waited_;
 }
 
 void Child::Signal(int signal) {
-    kill(pid_, signal);
+    if (!waited_) { // a reaped child's number may already be another process's
+        kill(pid_, signal);
+    }
 }
 
 } // namespace veltrane::host::test

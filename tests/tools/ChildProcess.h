@@ -14,9 +14,10 @@ std::string FileText(const std::filesystem::path& path);
 
 // Where a child's output goes other than into the test's files.
 struct Redirect {
-    std::string out; // a file for stdout instead of stdout.txt, such as /dev/full
-    int err = -1;    // a descriptor for stderr instead of stderr.txt
-    int outFd = -1;  // a descriptor for stdout (a pipe's end), taken before `out`
+    std::string out;       // a file for stdout instead of stdout.txt, such as /dev/full
+    int err = -1;          // a descriptor for stderr instead of stderr.txt
+    int outFd = -1;        // a descriptor for stdout (a pipe's end), taken before `out`
+    bool closeOut = false; // start the program with stdout closed (a shell's ">&-")
 };
 
 // One run of the host program, stdout and stderr captured in files of `folder`.
@@ -40,6 +41,7 @@ private:
     std::filesystem::path err_;
     pid_t pid_ = -1;
     bool waited_ = false;
+    int status_ = 0;
 };
 
 } // namespace veltrane::host::test

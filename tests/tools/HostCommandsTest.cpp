@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "CraftedPng.h"
 #include "FailingAllocation.h"
 #include "FakeLibrary.h"
 #include "HostCommands.h"
@@ -320,6 +321,44 @@ TEST_F(HostCommandsTest, BadInputIsRefusedBeforeAnyFileIsWritten) {
     EXPECT_EQ(ReadPng(Path("link.png")).width, 8) << "nor the picture behind a link";
     EXPECT_EQ(ReadPng(Path("hard.png")).width, 4);
     EXPECT_TRUE(fs::is_symlink(dir_ / "link.png"));
+}
+
+// Both pictures' headers are compared before either is decoded: a file declaring 16384x16384
+// in a few bytes is reported as a size mismatch beside a small picture whichever it is, which
+// its decoding would have refused as damaged.
+TEST_F(HostCommandsTest, InputHeadersAreComparedBeforeEitherPictureIsDecoded) {
+    WritePng(Path("small.png"), MakeOutgoingCard(4, 4));
+    const std::string big =
+        test::CraftedPng(test::HeaderData(16384, 16384, 8, 6), std::string(64, '\0'));
+    std::ofstream(Path("big.png"), std::ios::binary) << big;
+    std::ofstream(Path("big2.png"), std::ios::binary) << big;
+    struct Case {
+        std::string from;
+        std::string to;
+        std::string size;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"big.png", "small.png", "",
+         "the pictures differ in size: " + Path("big.png") + " is 16384x16384, " +
+             Path("small.png") + " is 4x4"},
+        {"small.png", "big.png", "",
+         "the pictures differ in size: " + Path("small.png") + " is 4x4, " + Path("big.png") +
+             " is 16384x16384"},
+        {"big.png", "big2.png", "24x10",
+         "--size 24x10 differs from the pictures' size 16384x16384; the pictures are not scaled"},
+        {"big2.png", "big.png", "",
+         "damaged PNG file: " + Path("big2.png") + " (" + std::to_string(big.size()) +
+             " bytes cannot hold a 16384x16384 picture)"},
+    };
+    for (const Case& c : cases) {
+        RenderOptions options = Options(4);
+        options.from = Path(c.from);
+        options.to = Path(c.to);
+        options.size = c.size;
+        EXPECT_EQ(Refusal(options), c.message) << c.from << " to " << c.to;
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "frames"));
 }
 
 // A failure anywhere, the contact sheet's included, keeps every frame already finished

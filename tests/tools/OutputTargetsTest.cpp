@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -213,6 +214,86 @@ TEST_P(OutputTargetsTest, AFolderOrSocketIsRefused) {
     EXPECT_TRUE(fs::is_socket(Path("socket.png")));
 }
 
+// A replaced file keeps its owner and group too, where the writer may hand them on (root):
+// a file of another user stays theirs, as writing into it with ">" or cp would leave it.
+TEST_P(OutputTargetsTest, AReplacedFileKeepsItsOwnerWhenRunAsRoot) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root may give a file to another owner";
+    }
+    constexpr uid_t kNobody = 65534;
+    std::ofstream(Path("owned.png")) << "old";
+    ASSERT_EQ(chown(Path("owned.png").c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(chmod(Path("owned.png").c_str(), 0600), 0);
+    const HostRun run = Write("owned.png");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(FileText(Path("owned.png")).substr(0, GetParam().magic.size()), GetParam().magic);
+    struct stat status {};
+    ASSERT_EQ(stat(Path("owned.png").c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, kNobody);
+    EXPECT_EQ(status.st_gid, kNobody);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+    ExpectOnly({"owned.png"});
+}
+
+// A path that names the program's own standard output is written through it, as
+// "cat file > /dev/stdout" would: after what the shell's ">" put there before the program
+// ran, at the end after ">>"; never truncated, never renamed over. The bytes are those the
+// writer puts in a file of the same name.
+TEST_P(OutputTargetsTest, AnOwnDescriptorIsWrittenThroughNotReplaced) {
+    struct Case {
+        const char* name;
+        bool append; // ">>" onto a file holding a line, else ">" after an earlier command's line
+        std::string path;
+    };
+    fs::create_symlink("/dev/stdout", Path("stdout-link.png"));
+    const Case cases[] = {
+        {"/dev/stdout >>", true, "/dev/stdout"},
+        {"/dev/stdout >", false, "/dev/stdout"},
+        {"/dev/fd/1 >>", true, "/dev/fd/1"},
+        {"/proc/self/fd/1 >", false, "/proc/self/fd/1"},
+        {"link to /dev/stdout >>", true, Path("stdout-link.png")},
+    };
+    for (const Case& c : cases) {
+        // The same file name in a folder of its own, for the writer's bytes.
+        fs::create_directories(dir_ / "reference");
+        // Named with .png where the name has no extension, which render asks of a file.
+        const fs::path name = fs::path(c.path).filename();
+        const std::string reference =
+            (dir_ / "reference" / (name.has_extension() ? name : fs::path(name) += ".png"))
+                .string();
+        ASSERT_EQ(RunHost(GetParam().args(reference), dir_).status, 0) << c.name;
+        const std::string expected = FileText(reference);
+        fs::remove_all(dir_ / "reference");
+
+        const std::string log = Path("log.txt");
+        std::ofstream(log) << (c.append ? "LINE1\n" : "stale, truncated by the shell\n");
+        const int fd = open(log.c_str(), O_WRONLY | O_CLOEXEC | (c.append ? O_APPEND : O_TRUNC));
+        ASSERT_GE(fd, 0);
+        if (!c.append) {
+            ASSERT_EQ(write(fd, "LINE1\n", 6), 6);
+        }
+        test::Child child(GetParam().args(c.path), dir_, {.out = "", .err = -1, .outFd = fd});
+        const int status = child.Wait();
+        ASSERT_EQ(write(fd, "footer\n", 7), 7);
+        close(fd);
+        EXPECT_EQ(status, 0) << c.name << ": " << child.Err();
+        EXPECT_EQ(FileText(log), "LINE1\n" + expected + "footer\n") << c.name;
+    }
+    ExpectOnly({"log.txt", "stdout-link.png"});
+    EXPECT_TRUE(fs::is_symlink(Path("stdout-link.png")));
+}
+
+// Started with stdout closed, the program says so in one line and writes nothing anywhere:
+// no descriptor of its own may stand in for the closed one.
+TEST_P(OutputTargetsTest, AClosedStandardOutputIsAnErrorNotAnInterrupt) {
+    test::Child child(GetParam().args("/dev/stdout"), dir_,
+                      {.out = "", .err = -1, .outFd = -1, .closeOut = true});
+    EXPECT_EQ(child.Wait(), 1);
+    const std::string err = child.Err();
+    EXPECT_EQ(err, "veltrane: cannot write /dev/stdout: standard output is closed\n");
+    ExpectOnly({});
+}
+
 // "--sheet /dev/stdout | viewer": the picture is all the viewer reads; the line that names
 // what was written goes to stderr instead.
 TEST(OutputToStdoutTest, APictureOnAPipedStdoutIsFollowedByNothing) {
@@ -238,6 +319,63 @@ TEST(OutputToStdoutTest, APictureOnAPipedStdoutIsFollowedByNothing) {
     ASSERT_GE(bytes.size(), end.size());
     EXPECT_EQ(bytes.substr(bytes.size() - end.size()), end);
     EXPECT_NE(err.find("wrote contact sheet: /dev/stdout"), std::string::npos) << err;
+}
+
+// The first SIGTERM stops a run that waits on a stream nobody serves: a FIFO that no reader
+// opens, a pipe that nobody reads. The run ends as any interrupted one does (128 + the
+// signal, no temporary file), not only at a second signal.
+TEST(OutputToStreamsTest, AWaitOnAStreamEndsAtTheFirstSignal) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("veltrane-waits-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string fifo = (folder / "fifo.png").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        test::Redirect redirect;
+    };
+    const Case cases[] = {
+        {"a FIFO without a reader",
+         {"render", "0", "--size", "8x6", "--frames", "1", "-o", fifo},
+         test::Redirect{}},
+        {"a pipe nobody reads",
+         {"render", "0", "--size", "640x360", "--sheet", "/dev/stdout"},
+         {.out = "", .err = -1, .outFd = fds[1]}},
+    };
+    for (const Case& c : cases) {
+        test::Child child(c.args, folder, c.redirect);
+        // Blocked: the pipe holds all it can take; the FIFO's open had a second to be reached.
+        int held = 0;
+        for (int wait = 0; wait < 600 && child.Running(); ++wait) {
+            ASSERT_EQ(ioctl(fds[0], FIONREAD, &held), 0);
+            if (c.redirect.outFd < 0 ? wait >= 20 : held >= 65536) {
+                break;
+            }
+            usleep(50'000);
+        }
+        ASSERT_TRUE(child.Running()) << c.name << ": " << child.Err();
+        child.Signal(SIGTERM);
+        for (int wait = 0; wait < 200 && child.Running(); ++wait) {
+            usleep(50'000);
+        }
+        EXPECT_FALSE(child.Running()) << c.name << ": still waiting 10 s after SIGTERM";
+        child.Signal(SIGKILL);
+        EXPECT_EQ(child.Wait(), 128 + SIGTERM) << c.name << ": " << child.Err();
+        EXPECT_NE(child.Err().find("interrupted"), std::string::npos) << child.Err();
+    }
+    close(fds[0]);
+    close(fds[1]);
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        left.push_back(entry.path().filename().string());
+    }
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"fifo.png", "stderr.txt", "stdout.txt"}));
+    fs::remove_all(folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWriter, OutputTargetsTest, ::testing::ValuesIn(kWriters),

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "HostError.h"
 #include "ParamText.h"
@@ -59,6 +61,8 @@ TEST(ParamTextTest, FloatsNormaliseAgainstTheDisplayedRange) {
     }
 }
 
+// Also after a preset file's round trip: "%f" of the float widened to double, read back with
+// atof into a float.
 TEST(ParamTextTest, EveryCountComesBackAsItselfThroughTheEffectsMapping) {
     const float ranges[][2] = {{1, 30}, {2, 10}, {1, 40}, {1, 20}, {1, 15}, {1, 10}};
     for (const auto& range : ranges) {
@@ -66,6 +70,11 @@ TEST(ParamTextTest, EveryCountComesBackAsItselfThroughTheEffectsMapping) {
         for (int n = static_cast<int>(range[0]); n <= static_cast<int>(range[1]); ++n) {
             const float raw = ParseParamValue(param, std::to_string(n)).number;
             EXPECT_EQ(EffectCount(param, raw), n) << range[0] << ".." << range[1];
+            char saved[64];
+            std::snprintf(saved, sizeof saved, "%f", static_cast<double>(raw));
+            const auto loaded = static_cast<float>(std::atof(saved));
+            EXPECT_EQ(EffectCount(param, loaded), n)
+                << saved << " of " << range[0] << ".." << range[1];
             EXPECT_GE(raw, 0.0f);
             EXPECT_LE(raw, 1.0f);
             EXPECT_EQ(FormatParamValue(param, ParseParamValue(param, std::to_string(n))),

@@ -9,10 +9,16 @@
 #include <sstream>
 
 #include "ComRef.h"
+#include "EffectCatalog.h"
 #include "EffectDescription.h"
+#include "FrameRenderer.h"
 #include "HostError.h"
+#include "HostMemory.h"
+#include "HostParams.h"
 #include "ModuleLoader.h"
+#include "ParamText.h"
 #include "PresetCommands.h"
+#include "TestCards.h"
 #include "presets/CPresetSaver.h"
 
 namespace veltrane::host {
@@ -49,6 +55,23 @@ protected:
             return error.what();
         }
         return "";
+    }
+
+    // The middle frame of the effect with these values, drawn on small test cards.
+    BgraImage Render(int effect, const std::vector<ParamValue>& values) {
+        const BgraImage outgoing = MakeOutgoingCard(16, 12);
+        const BgraImage incoming = MakeIncomingCard(16, 12);
+        RenderRequest request;
+        request.library = &module_.library();
+        request.effectIndex = effect;
+        request.params = values;
+        request.outgoing = &outgoing;
+        request.incoming = &incoming;
+        request.progress = {0.5};
+        BgraImage frame;
+        HostMemory memory;
+        FrameRenderer(memory).Run(request, [&](int, const BgraImage& picture) { frame = picture; });
+        return frame;
     }
 
     ModuleLoader module_{VELTRANE_MODULE_PATH};
@@ -158,6 +181,46 @@ TEST_F(PresetCommandsTest, SavingIntoAMissingFolderMakesIt) {
         Describe(kCarpet).params.size());
 }
 
+// A whole number given to a count comes back from a preset file as itself. The file keeps six
+// decimals of the raw value, so a raw value on the lower edge of the count's step could read
+// back just below it and lose one (12 of 3D Louvers' slices came back as 11).
+TEST_F(PresetCommandsTest, EveryCountComesBackFromAPresetFileAsItself) {
+    std::ostringstream out;
+    int counts = 0;
+    const EffectCatalog catalog(module_.library());
+    for (const EffectEntry& entry : catalog.entries()) {
+        const EffectDescription effect = Describe(entry.index);
+        const std::string file =
+            Path("count." + PresetExtension(module_.library().GetName(), entry.index));
+        for (const ParamDesc& param : effect.params) {
+            if (param.type != ParamType::Float || param.continuous) {
+                continue;
+            }
+            const auto lo = static_cast<int>(param.displayMin);
+            const auto hi = static_cast<int>(param.displayMax);
+            for (int n = lo; n <= hi; ++n) {
+                SCOPED_TRACE(effect.name + ", parameter " + std::to_string(param.index) + " = " +
+                             std::to_string(n));
+                const std::string assignment =
+                    std::to_string(param.index) + "=" + std::to_string(n);
+                SavePreset(module_.library(), {entry.name, file, "", {assignment}}, out);
+                HostParams given(effect);
+                given.Set(assignment);
+                const std::vector<ParamValue> loaded =
+                    LoadPresetFile(module_.library(), entry.index, effect, file);
+                const auto slot = static_cast<size_t>(param.index);
+                EXPECT_EQ(FormatParamValue(param, loaded[slot]), std::to_string(n));
+                EXPECT_EQ(FormatParamValue(param, given.values()[slot]), std::to_string(n));
+                EXPECT_TRUE(Render(entry.index, loaded).pixels ==
+                            Render(entry.index, given.values()).pixels)
+                    << "the loaded count draws another frame";
+                ++counts;
+            }
+        }
+    }
+    EXPECT_GT(counts, 0) << "the module offers counts";
+}
+
 // The file with its index-th parameter element replaced by `element`.
 std::string WithParameter(std::string text, int index, const std::string& element) {
     size_t start = 0;
@@ -169,8 +232,9 @@ std::string WithParameter(std::string text, int index, const std::string& elemen
 }
 
 // The file format reads numbers as atoi and atof do, so a preset file can carry values that
-// no setting gives; the host refuses them as --set would, naming the parameter and its range.
-TEST_F(PresetCommandsTest, ValuesOutsideTheirParametersAreRefusedNamingThem) {
+// no setting gives, and texts that are no number at all, which the module reads as 0. The host
+// refuses both as --set would, naming the parameter by the index describe lists and its name.
+TEST_F(PresetCommandsTest, ValuesAndTextsNoSettingGivesAreRefusedNamingThem) {
     constexpr int kBoxFold = 0;  // 速率, 深度, 倾斜 (a point), 反相, 背景
     constexpr int kPageTurn = 8; // 削边缘 (four choices), 削背面, 反相, 雾, 发光
     std::ostringstream out;
@@ -178,33 +242,74 @@ TEST_F(PresetCommandsTest, ValuesOutsideTheirParametersAreRefusedNamingThem) {
     SavePreset(module_.library(), {"8", Path("page.fxpvlti"), "", {}}, out);
     const std::string box = Text(Path("box.fxpvlta"));
     const std::string page = Text(Path("page.fxpvlti"));
+    const auto pageWith = [&](int index, const std::string& element) {
+        return WithParameter(page, index, element);
+    };
+    const auto boxWith = [&](int index, const std::string& element) {
+        return WithParameter(box, index, element);
+    };
     struct Case {
         int effect;
         std::string text;
         std::string message; // empty: loads
     };
     const Case cases[] = {
-        {kPageTurn, WithParameter(page, 0, R"(<parameter type="1" value="7" />)"),
-         "parameter \"削边缘\": 7 is not one of its choices (0 \"左\", 1 \"右\", 2 \"底部\", 3 "
+        // Values outside their parameters.
+        {kPageTurn, pageWith(0, R"(<parameter type="1" value="7" />)"),
+         "parameter 0 \"削边缘\": 7 is not one of its choices (0 \"左\", 1 \"右\", 2 \"底部\", 3 "
          "\"Top\")"},
-        {kPageTurn, WithParameter(page, 0, R"(<parameter type="1" value="-1" />)"),
-         "parameter \"削边缘\": -1 is not one of its choices"},
-        {kPageTurn, WithParameter(page, 3, R"(<parameter type="2" value="nan" />)"),
-         "parameter \"雾\": nan lies outside 0..1 (0..100 as displayed)"},
-        {kPageTurn, WithParameter(page, 3, R"(<parameter type="2" value="-1e30" />)"),
-         "parameter \"雾\": -1e+30 lies outside 0..1"},
-        {kPageTurn, WithParameter(page, 4, R"(<parameter type="2" value="5" />)"),
-         "parameter \"发光\": 5 lies outside 0..1 (0..100 as displayed)"},
-        {kPageTurn, WithParameter(page, 4, R"(<parameter type="2" value="1e39" />)"),
-         "parameter \"发光\": inf lies outside 0..1"},
-        {kBoxFold, WithParameter(box, 2, R"(<parameter type="0" x="0.5" y="1.5" />)"),
-         "parameter \"倾斜\": 0.5,1.5 lies outside 0..1"},
-        // The edges of every domain load.
+        {kPageTurn, pageWith(0, R"(<parameter type="1" value="-1" />)"),
+         "parameter 0 \"削边缘\": -1 is not one of its choices"},
+        {kPageTurn, pageWith(3, R"(<parameter type="2" value="nan" />)"),
+         "parameter 3 \"雾\": nan lies outside 0..1 (0..100 as displayed)"},
+        {kPageTurn, pageWith(3, R"(<parameter type="2" value="-1e30" />)"),
+         "parameter 3 \"雾\": -1e+30 lies outside 0..1"},
+        {kPageTurn, pageWith(4, R"(<parameter type="2" value="5" />)"),
+         "parameter 4 \"发光\": 5 lies outside 0..1 (0..100 as displayed)"},
+        {kPageTurn, pageWith(4, R"(<parameter type="2" value="1e39" />)"),
+         "parameter 4 \"发光\": inf lies outside 0..1"},
+        {kBoxFold, boxWith(2, R"(<parameter type="0" x="0.5" y="1.5" />)"),
+         "parameter 2 \"倾斜\": 0.5,1.5 lies outside 0..1"},
+        // Texts that are no number, or no whole number where the type takes one.
+        {kPageTurn, pageWith(3, R"(<parameter type="2" value="abc" />)"),
+         "parameter 3 \"雾\": value=\"abc\" is not a number"},
+        {kPageTurn, pageWith(3, R"(<parameter type="2" value="" />)"),
+         "parameter 3 \"雾\": value=\"\" is not a number"},
+        {kPageTurn, pageWith(4, R"(<parameter type="2" value="0.5abc" />)"),
+         "parameter 4 \"发光\": value=\"0.5abc\" is not a number"},
+        {kPageTurn, pageWith(4, R"(<parameter type="2" value="0.5 0.6" />)"),
+         "parameter 4 \"发光\": value=\"0.5 0.6\" is not a number"},
+        {kPageTurn, pageWith(4, R"(<parameter type="2" />)"),
+         "parameter 4 \"发光\": its value attribute is missing"},
+        {kPageTurn, pageWith(0, R"(<parameter type="1" value="1.5" />)"),
+         "parameter 0 \"削边缘\": value=\"1.5\" is not a whole number in int's range"},
+        {kPageTurn, pageWith(0, R"(<parameter type="1" value="4294967297" />)"),
+         "parameter 0 \"削边缘\": value=\"4294967297\" is not a whole number in int's range"},
+        {kPageTurn, pageWith(1, R"(<parameter type="4" value="true" />)"),
+         "parameter 1 \"削背面\": value=\"true\" is not a whole number in int's range"},
+        {kPageTurn, pageWith(2, R"(<parameter type="4" />)"),
+         "parameter 2 \"反相\": its value attribute is missing"},
+        {kBoxFold, boxWith(2, R"(<parameter type="0" y="0.5" />)"),
+         "parameter 2 \"倾斜\": its x attribute is missing"},
+        {kBoxFold, boxWith(2, R"(<parameter type="0" x="0.5" y="north" />)"),
+         "parameter 2 \"倾斜\": y=\"north\" is not a number"},
+        // The module counts every sibling element after the first parameter, whatever its name.
+        {kPageTurn, pageWith(3, R"(<fog type="2" value="thick" />)"),
+         "parameter 3 \"雾\": value=\"thick\" is not a number"},
+        // A line end in the text is shown escaped: the message stays one line.
+        {kPageTurn, pageWith(3, R"(<parameter type="2" value="0.5&#x0A;1" />)"),
+         "parameter 3 \"雾\": value=\"0.5\\x0A1\" is not a number"},
+        // The edges of every domain load, and so do numbers in any form atof and atoi read.
         {kPageTurn,
-         WithParameter(WithParameter(page, 0, R"(<parameter type="1" value="3" />)"), 3,
+         WithParameter(pageWith(0, R"(<parameter type="1" value="3" />)"), 3,
                        R"(<parameter type="2" value="1" />)"),
          ""},
-        {kBoxFold, WithParameter(box, 2, R"(<parameter type="0" x="0" y="1" />)"), ""},
+        {kBoxFold, boxWith(2, R"(<parameter type="0" x="0" y="1" />)"), ""},
+        {kPageTurn,
+         WithParameter(pageWith(0, R"(<parameter type="1" value=" +2 " />)"), 3,
+                       "<parameter type=\"2\" value=\" 5E-1\t\" />"),
+         ""},
+        {kBoxFold, boxWith(2, R"(<parameter type="0" x=".25" y="-0" />)"), ""},
     };
     for (const Case& c : cases) {
         const std::string message = LoadRefusal(c.effect, c.text);
@@ -236,12 +341,13 @@ TEST_F(PresetCommandsTest, ARefusalSaysHowTheFileDiffers) {
     const Case cases[] = {
         {0, carpet, " belongs to another effect: \"3D Magic Carpet\", not \"3D Box Fold\""},
         {kCarpet, std::string(carpet).erase(last, lastLine.size()),
-         " lacks parameter " + n + " \"" + Describe(kCarpet).params.back().name + "\": it holds " +
-             std::to_string(count - 1) + " of 3D Magic Carpet's " + n},
+         " lacks parameter " + std::to_string(count - 1) + " \"" +
+             Describe(kCarpet).params.back().name + "\": it holds " + std::to_string(count - 1) +
+             " of 3D Magic Carpet's " + n},
         {kCarpet, std::string(carpet).insert(lineEnd, lastLine),
          " holds " + std::to_string(count + 1) + " parameters, 1 more than 3D Magic Carpet's " + n},
         {kCarpet, WithParameter(carpet, 0, R"(<parameter type="3" value="1" />)"),
-         ": parameter 1 \"" + Describe(kCarpet).params[0].name +
+         ": parameter 0 \"" + Describe(kCarpet).params[0].name +
              "\" is of type int there but float in 3D Magic Carpet"},
     };
     for (const Case& c : cases) {

@@ -2,12 +2,14 @@
 
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <vector>
 
 #include "BgraImage.h"
 #include "DesktopOpener.h"
 #include "HostError.h"
+#include "OutputTarget.h"
 #include "PngIo.h"
 #include "veltrane/HostWindow.h"
 #include "veltrane/PluginServices.h"
@@ -141,11 +143,13 @@ void ShowAboutBox(IEffectLibrary& library, const AboutOptions& options, std::ost
     if (answer.failure()) {
         throw HostError(*answer.failure());
     }
-    out << answer.title() << "\n" << answer.version() << "\n";
-    out << "Drag knobs vertically: " << (services->GetKnobsDragVertical() ? "yes" : "no");
-    out << (options.knobs.empty() ? "" : " (stored)") << "\n";
+    // A picture written to a stream ("--png /dev/stdout | viewer") is all that goes there.
+    std::ostream& text = !png.empty() && OutputTarget::IsStream(png) ? std::cerr : out;
+    text << answer.title() << "\n" << answer.version() << "\n";
+    text << "Drag knobs vertically: " << (services->GetKnobsDragVertical() ? "yes" : "no");
+    text << (options.knobs.empty() ? "" : " (stored)") << "\n";
     if (!png.empty()) {
-        out << "About box drawn to " << png << "\n";
+        text << "About box drawn to " << png << "\n";
     }
 }
 

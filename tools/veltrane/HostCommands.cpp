@@ -120,24 +120,24 @@ Inputs LoadInputs(const RenderOptions& options) {
     }
     CheckInputFile(options.from, "--from");
     CheckInputFile(options.to, "--to");
-    Inputs inputs{ReadPng(options.from), ReadPng(options.to)};
-    const auto sizeText = [](const BgraImage& image) {
-        return std::to_string(image.width) + "x" + std::to_string(image.height);
+    // Both headers are judged before either picture is decoded, which takes the memory.
+    const PngHeader from = ReadPngHeader(options.from);
+    const PngHeader to = ReadPngHeader(options.to);
+    const auto sizeText = [](const PngHeader& header) {
+        return std::to_string(header.width) + "x" + std::to_string(header.height);
     };
-    if (inputs.outgoing.width != inputs.incoming.width ||
-        inputs.outgoing.height != inputs.incoming.height) {
-        throw HostError("the pictures differ in size: " + options.from + " is " +
-                        sizeText(inputs.outgoing) + ", " + options.to + " is " +
-                        sizeText(inputs.incoming));
+    if (from.width != to.width || from.height != to.height) {
+        throw HostError("the pictures differ in size: " + options.from + " is " + sizeText(from) +
+                        ", " + options.to + " is " + sizeText(to));
     }
     if (!options.size.empty()) {
         const FrameSize size = FrameSize::Parse(options.size);
-        if (size.width != inputs.outgoing.width || size.height != inputs.outgoing.height) {
+        if (size.width != from.width || size.height != from.height) {
             throw HostError("--size " + options.size + " differs from the pictures' size " +
-                            sizeText(inputs.outgoing) + "; the pictures are not scaled");
+                            sizeText(from) + "; the pictures are not scaled");
         }
     }
-    return inputs;
+    return {DecodePng(options.from, from), DecodePng(options.to, to)};
 }
 
 // Refuses a target that is a folder rather than a file name, or anything else that takes no
@@ -281,7 +281,7 @@ void RenderFrameFiles(FrameRenderer& renderer, RenderRequest request, const Fram
         [&](int frame, const BgraImage& picture) {
             const std::string path = pattern.Path(frame);
             WritePng(path, picture, compression);
-            outputs.AddFile(path);
+            outputs.AddFile(path, frame);
         },
         &progress);
 }
@@ -380,6 +380,12 @@ void RenderEffect(IEffectLibrary& library, const RenderOptions& options, std::os
     const bool writeFrames = !options.output.empty() || options.sheet.empty();
     const FramePattern pattern(options.output.empty() ? RenderOptions::kDefaultOutput
                                                       : options.output);
+    if (writeFrames && options.frames > 1 && !pattern.HasNumber() &&
+        OutputTarget::IsStream(pattern.text())) {
+        throw HostError("output " + Quoted(pattern.text()) + " is a stream, which takes one " +
+                        "picture: give --frames 1, or a file name with a number field such " +
+                        "as %04d for " + std::to_string(options.frames) + " frames");
+    }
     if (writeFrames && options.frames > 1 && !pattern.HasNumber()) {
         throw HostError("output \"" + pattern.text() + "\" needs a number field such as %04d for " +
                         std::to_string(options.frames) + " frames");
@@ -414,10 +420,12 @@ void RenderEffect(IEffectLibrary& library, const RenderOptions& options, std::os
             RenderSheetFile(renderer, request, options.sheet, compression, outputs);
         }
     } catch (const HostError& error) {
-        // Every finished frame is a complete file: keep it, and say so.
+        // Every finished frame is a complete file: keep those from the first on, and say so.
+        outputs.KeepLeadingFrames();
         outputs.RemoveEmptyFolders();
         throw HostError(error.what() + KeptText(outputs, options.frames, framePattern));
     } catch (const std::bad_alloc&) {
+        outputs.KeepLeadingFrames();
         outputs.RemoveEmptyFolders();
         throw HostError(std::string(kOutOfMemory) +
                         KeptText(outputs, options.frames, framePattern));

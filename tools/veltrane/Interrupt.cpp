@@ -1,13 +1,18 @@
 #include "Interrupt.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <csignal>
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "HostError.h"
 #include "TemporaryFiles.h"
@@ -27,6 +32,37 @@ std::atomic<int> g_userSignals{0}; // SIGINT, SIGTERM and SIGHUP so far
 std::atomic<int> g_wakeFd{-1};     // the pipe's writing end
 static_assert(std::atomic<bool>::is_always_lock_free);
 static_assert(std::atomic<int>::is_always_lock_free);
+
+// The signal that wakes a waiting thread: one nothing else sends us, ignored by default, and
+// installed without SA_RESTART so that the call it lands in fails with EINTR.
+constexpr int kWakeSignal = SIGURG;
+// How often the waiting threads are woken once an interrupt arrived.
+constexpr int kWakeIntervalMs = 20;
+
+// The threads inside an InterruptibleWait.
+struct Waiters {
+    std::mutex mutex;
+    std::vector<pthread_t> threads;
+};
+
+Waiters& CurrentWaiters() {
+    static Waiters waiters;
+    return waiters;
+}
+
+// Wakes every waiting thread; answers whether there was any.
+bool WakeWaiters() {
+    Waiters& waiters = CurrentWaiters();
+    std::lock_guard lock(waiters.mutex);
+    for (const pthread_t thread : waiters.threads) {
+        pthread_kill(thread, kWakeSignal);
+    }
+    return !waiters.threads.empty();
+}
+
+extern "C" void OnWake(int) {
+    // Nothing to do: arriving is the point.
+}
 
 struct Notice {
     std::mutex mutex;
@@ -67,25 +103,39 @@ extern "C" void OnSignal(int signal) {
     _exit(128 + g_endSignal.load());
 }
 
+void Say() {
+    Notice& notice = CurrentNotice();
+    std::lock_guard lock(notice.mutex);
+    if (notice.say && !notice.said) {
+        notice.say();
+        notice.said = true;
+    }
+}
+
 void Watch(int fd) {
     for (;;) {
-        char request = 0;
-        const ssize_t got = read(fd, &request, 1);
+        // Once interrupted, the threads still waiting are woken until they have left.
+        const bool waking = g_interrupted.load() && WakeWaiters();
+        pollfd request{fd, POLLIN, 0};
+        const int ready = poll(&request, 1, waking ? kWakeIntervalMs : -1);
+        if (ready < 0 && errno != EINTR) {
+            return;
+        }
+        if (ready <= 0) {
+            continue;
+        }
+        char byte = 0;
+        const ssize_t got = read(fd, &byte, 1);
         if (got < 0 && errno == EINTR) {
             continue;
         }
         if (got <= 0) {
             return;
         }
-        if (request == kEndNow) {
+        if (byte == kEndNow) {
             EndNow();
         }
-        Notice& notice = CurrentNotice();
-        std::lock_guard lock(notice.mutex);
-        if (notice.say && !notice.said) {
-            notice.say();
-            notice.said = true;
-        }
+        Say();
     }
 }
 
@@ -114,6 +164,10 @@ void InstallInterruptHandler() {
     for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
         sigaction(signal, &action, nullptr);
     }
+    struct sigaction wake = {};
+    wake.sa_handler = OnWake;
+    sigemptyset(&wake.sa_mask);
+    sigaction(kWakeSignal, &wake, nullptr);
 }
 
 const std::atomic<bool>& InterruptRequested() {
@@ -127,6 +181,23 @@ int InterruptSignal() {
 int InterruptExitStatus() {
     const int signal = InterruptSignal();
     return 128 + (signal != 0 ? signal : SIGINT);
+}
+
+InterruptibleWait::InterruptibleWait() {
+    Waiters& waiters = CurrentWaiters();
+    std::lock_guard lock(waiters.mutex);
+    waiters.threads.push_back(pthread_self());
+}
+
+InterruptibleWait::~InterruptibleWait() {
+    Waiters& waiters = CurrentWaiters();
+    std::lock_guard lock(waiters.mutex);
+    const auto found =
+        std::find_if(waiters.threads.begin(), waiters.threads.end(),
+                     [](pthread_t thread) { return pthread_equal(thread, pthread_self()); });
+    if (found != waiters.threads.end()) {
+        waiters.threads.erase(found);
+    }
 }
 
 InterruptNotice::InterruptNotice(std::function<void()> notice) {

@@ -28,6 +28,19 @@ int InterruptExitStatus();
 // it writes the line the user sees. Should the work stop before that thread ran, the
 // destructor calls it, so the line always comes before the work's own last line. Nothing
 // is said when none lives.
+// While one lives, the thread that made it is woken from a blocking call (a FIFO's open
+// waiting for a reader, a write into a full pipe) once an interrupt has arrived: the call
+// fails with EINTR, so the first signal stops the run as promised instead of the second.
+// Woken again every few milliseconds while it lives, so a call entered just after the
+// interrupt is not missed. Only streams need it: a disk file's writes do not wait on anyone.
+class InterruptibleWait {
+public:
+    InterruptibleWait();
+    ~InterruptibleWait();
+    InterruptibleWait(const InterruptibleWait&) = delete;
+    InterruptibleWait& operator=(const InterruptibleWait&) = delete;
+};
+
 class InterruptNotice {
 public:
     explicit InterruptNotice(std::function<void()> notice);

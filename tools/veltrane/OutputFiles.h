@@ -2,7 +2,9 @@
 // Every file is written under a temporary name and renamed into place whole, so a file the
 // render finished is complete and a file it did not reach is as it was. A failure or an
 // interrupt therefore keeps the finished files, deletes nothing that was there before, and
-// removes only folders the render created that are still empty.
+// removes only folders the render created that are still empty. The frames kept are always a
+// run from the first one: a frame finished after one that failed is removed again, so that
+// whatever the jobs, a failed render leaves what a single thread would have.
 #pragma once
 
 #include <filesystem>
@@ -18,8 +20,12 @@ public:
     // and makes sure a file can be created in the folder of the file a link at `path` leads
     // to (none for a device or pipe). Throws HostError when it cannot.
     void MakeParentDirectory(const std::string& path);
-    // Notes a file written completely. Safe to call from every render thread.
-    void AddFile(const std::string& path);
+    // Notes a file written completely; `frame` is its frame number, or -1 for a file that is
+    // no frame (the contact sheet). Safe to call from every render thread.
+    void AddFile(const std::string& path, int frame = -1);
+    // Removes the noted frames that follow the first frame not written, and forgets them.
+    // Call once the render threads have ended.
+    void KeepLeadingFrames() noexcept;
     // The files noted so far.
     int FileCount() const;
     // Removes the noted folders that are empty, deepest first; never a file. Call once the
@@ -28,7 +34,11 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    std::vector<std::string> files_;
+    struct Written {
+        std::string path;
+        int frame; // -1: no frame
+    };
+    std::vector<Written> files_;
     std::vector<std::filesystem::path> folders_; // each after the folder holding it
 };
 

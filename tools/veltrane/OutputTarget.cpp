@@ -1,5 +1,6 @@
 #include "OutputTarget.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,14 +8,13 @@
 #include <cstring>
 
 #include "HostError.h"
+#include "StandardDescriptors.h"
 #include "TextMatch.h"
+#include "platform/OutputPath.h"
 
 namespace veltrane::host {
 
 namespace {
-
-// The kernel's own limit on links followed in one lookup.
-constexpr int kMaxLinks = 40;
 
 // What a node that takes no file is called, or null for a regular file, a character device
 // and a pipe.
@@ -31,31 +31,35 @@ const char* RefusedKind(mode_t mode) {
     return nullptr;
 }
 
+// Refuses a descriptor of the process's that cannot take the bytes: closed (a standard one
+// the process was started without included), or open for reading only.
+void CheckWritableDescriptor(int fd, const std::string& path) {
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags == -1 || StandardDescriptorWasClosed(fd)) {
+        throw HostError("cannot write " + path + ": " + DescriptorName(fd) + " is closed");
+    }
+    if ((flags & O_ACCMODE) == O_RDONLY) {
+        throw HostError("cannot write " + path + ": " + DescriptorName(fd) +
+                        " is open for reading only");
+    }
+}
+
 } // namespace
 
 std::string FinalLinkTarget(const std::string& path) {
-    std::string current = path;
-    for (int hop = 0; hop <= kMaxLinks; ++hop) {
-        struct stat status {};
-        if (lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
-            return current;
-        }
-        std::string text(static_cast<size_t>(status.st_size > 0 ? status.st_size : 255) + 1, '\0');
-        const ssize_t length = readlink(current.c_str(), text.data(), text.size());
-        if (length < 0 || static_cast<size_t>(length) >= text.size()) {
-            throw HostError("cannot follow the link " + Quoted(current) + ": " +
-                            std::strerror(length < 0 ? errno : ENAMETOOLONG));
-        }
-        text.resize(static_cast<size_t>(length));
-        const size_t slash = current.find_last_of('/');
-        current = text.starts_with('/') || slash == std::string::npos
-                      ? text
-                      : current.substr(0, slash + 1) + text;
+    const platform::OutputPath resolved = platform::OutputPath::Resolve(path);
+    if (resolved.error != 0) {
+        throw HostError("cannot follow the link " + Quoted(resolved.path) + ": " +
+                        std::strerror(resolved.error));
     }
-    throw HostError("cannot follow the link " + Quoted(path) + ": " + std::strerror(ELOOP));
+    return resolved.path;
 }
 
 OutputTarget OutputTarget::Find(const std::string& path, const std::string& what) {
+    if (const int fd = platform::OutputPath::Resolve(path).descriptor; fd >= 0) {
+        CheckWritableDescriptor(fd, path);
+        return {Kind::Stream, path, std::nullopt, fd};
+    }
     struct stat status {};
     if (stat(path.c_str(), &status) != 0) {
         // Nothing there, or a link that leads nowhere yet: the file it names is made.
@@ -71,10 +75,14 @@ OutputTarget OutputTarget::Find(const std::string& path, const std::string& what
     if (access(path.c_str(), W_OK) != 0) {
         throw HostError("cannot write " + path + ": " + std::strerror(errno));
     }
-    return {Kind::File, FinalLinkTarget(path), status.st_mode & 07777};
+    return {Kind::File, FinalLinkTarget(path),
+            ReplacedFile{status.st_mode & 07777, status.st_uid, status.st_gid}};
 }
 
 bool OutputTarget::IsStream(const std::string& path) {
+    if (platform::OutputPath::Resolve(path).descriptor >= 0) {
+        return true;
+    }
     struct stat status {};
     return stat(path.c_str(), &status) == 0 &&
            (S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode));

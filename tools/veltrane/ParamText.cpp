@@ -1,5 +1,6 @@
 #include "ParamText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -34,22 +35,23 @@ int CountOf(const ParamDesc& param, float raw) {
     return static_cast<int>(std::trunc(mapped));
 }
 
-// The raw value for a displayed value in range. A count maps to a raw value that the
-// effect's own mapping turns back into exactly that count.
+// The raw value for a displayed value in range. A count n maps to the middle of its step (the
+// raw values whose mapping truncates to n): (n - lo + 0.5) / (hi - lo). Half a step, 1/78 of
+// the raw range on 1..40, is far more than a preset file's six decimals (at most 5e-7) move
+// the value, so the effect reads n both from this float and from the file's text of it; the
+// step's lower edge (n - lo) / (hi - lo) reads back as n - 1 wherever the decimals round
+// down. The top count's step is the single raw value 1. Counts start at a whole number of at
+// least 1, so truncation toward zero of n + 0.5 is n.
 float RawOf(const ParamDesc& param, double displayed) {
     const double lo = param.displayMin;
     const double hi = param.displayMax;
-    auto raw = static_cast<float>((displayed - lo) / (hi - lo));
     if (param.continuous) {
-        return raw;
+        return static_cast<float>((displayed - lo) / (hi - lo));
     }
-    // The float nearest (n - lo) / (hi - lo) can map back to just below n, which the effect
-    // would truncate to n - 1; the next floats up map to n.
-    const int count = static_cast<int>(displayed);
-    for (int step = 0; step < 16 && CountOf(param, raw) < count && raw < 1.0f; ++step) {
-        raw = std::nextafter(raw, 2.0f);
+    if (displayed >= hi) {
+        return 1.0f;
     }
-    return raw;
+    return std::min(static_cast<float>((displayed - lo + 0.5) / (hi - lo)), 1.0f);
 }
 
 // The fewest decimals that read back as exactly `raw`, so a value shown can be given back

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <optional>
 #include <system_error>
@@ -16,7 +17,9 @@
 #include "HostError.h"
 #include "HostParams.h"
 #include "OutputFiles.h"
+#include "OutputTarget.h"
 #include "ParamText.h"
+#include "PresetFileText.h"
 #include "ReplacementFile.h"
 #include "TemporaryFiles.h"
 #include "veltrane/PresetSaver.h"
@@ -102,7 +105,8 @@ void WriteThroughSaver(IEffectLibrary& library, int effectIndex, PresetRecord& r
 
 // The first way the record, read from `file`, differs from the effect: another library or
 // effect named in it, a parameter missing or of another type, or one more than the effect
-// has. Throws HostError saying which.
+// has. Throws HostError saying which, numbering parameters from 0 as describe lists them and
+// --set takes them.
 void CheckPresetMatches(IEffectLibrary& library, const EffectDescription& effect,
                         const PresetRecord& record, const std::string& file) {
     const std::string quoted = "preset file \"" + file + "\"";
@@ -120,14 +124,14 @@ void CheckPresetMatches(IEffectLibrary& library, const EffectDescription& effect
     for (const ParamDesc& param : effect.params) {
         const size_t i = static_cast<size_t>(param.index);
         if (i >= count) {
-            throw HostError(quoted + " lacks parameter " + std::to_string(i + 1) + " \"" +
+            throw HostError(quoted + " lacks parameter " + std::to_string(param.index) + " \"" +
                             param.name + "\": it holds " + std::to_string(count) + " of " +
                             effect.name + "'s " + std::to_string(effect.params.size()));
         }
         const auto type = static_cast<ParamType>(record.entries[i].type);
         if (type != param.type) {
-            throw HostError(quoted + ": parameter " + std::to_string(i + 1) + " \"" + param.name +
-                            "\" is of type " + ParamTypeName(type) + " there but " +
+            throw HostError(quoted + ": parameter " + std::to_string(param.index) + " \"" +
+                            param.name + "\" is of type " + ParamTypeName(type) + " there but " +
                             ParamTypeName(param.type) + " in " + effect.name);
         }
     }
@@ -212,7 +216,9 @@ void SavePreset(IEffectLibrary& library, const PresetSaveOptions& options, std::
         folders.RemoveEmptyFolders();
         throw;
     }
-    out << "saved " << effect.name << " preset \"" << record.name << "\" to " << options.file
+    // Not after the file into the stream it went to ("preset save X /dev/stdout >> log").
+    (OutputTarget::IsStream(options.file) ? std::cerr : out)
+        << "saved " << effect.name << " preset \"" << record.name << "\" to " << options.file
         << "\n";
 }
 
@@ -237,6 +243,8 @@ std::vector<ParamValue> LoadPresetFile(IEffectLibrary& library, int effectIndex,
     // The saver answers 2 for another library or effect and for parameters that differ
     // alike; the user hears which. It takes entries past the effect's own; we do not.
     CheckPresetMatches(library, effect, record, file);
+    // A value text that is not a number reaches the record as 0; only the file shows it.
+    CheckPresetFileText(effect, file);
     // The file format reads numbers as atoi and atof do, so a value no setting could give
     // (nan, 5 for 0..1, choice 7 of four) arrives as read: refused here as --set refuses it.
     std::vector<ParamValue> values;
@@ -245,7 +253,14 @@ std::vector<ParamValue> LoadPresetFile(IEffectLibrary& library, int effectIndex,
         try {
             CheckParamValue(param, values.back());
         } catch (const HostError& error) {
-            throw HostError("preset file \"" + file + "\": " + error.what());
+            // CheckParamValue names the parameter as --set takes it, "parameter \"NAME\": ...";
+            // the file's messages also give the index describe lists.
+            std::string why = error.what();
+            const std::string lead = "parameter ";
+            if (why.compare(0, lead.size(), lead) == 0) {
+                why.insert(lead.size(), std::to_string(param.index) + " ");
+            }
+            throw HostError("preset file \"" + file + "\": " + why);
         }
     }
     return values;

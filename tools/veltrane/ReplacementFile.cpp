@@ -8,21 +8,36 @@
 #include <cstring>
 
 #include "HostError.h"
+#include "Interrupt.h"
 #include "TemporaryFiles.h"
 
 namespace veltrane::host {
+namespace {
+
+// The replaced file's owner, group and permission bits go to the new file, as writing into
+// it with ">" would have kept them. Only root may hand on the owner (and a member the
+// group); where the system refuses, the new file stays the writer's, as any new file is.
+// Owner first: changing it clears the set-id bits.
+bool TakeOver(const std::string& path, const ReplacedFile& old) {
+    if (chown(path.c_str(), old.owner, old.group) != 0) {
+        // Not ours to give.
+    }
+    return chmod(path.c_str(), old.mode) == 0;
+}
+
+} // namespace
+
+const char* WriteFailureReason(int error) {
+    return error == EINTR && InterruptRequested() ? "interrupted" : std::strerror(error);
+}
 
 ReplacementFile::ReplacementFile(const std::string& path, const std::string& what)
     : path_(path), target_(OutputTarget::Find(path, what)) {
     int fd = -1;
     if (IsStream()) {
         writing_ = path;
-        do {
-            fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
-        } while (fd < 0 && errno == EINTR);
-        if (fd < 0) {
-            throw HostError("cannot write " + path_ + ": " + std::strerror(errno));
-        }
+        wait_.emplace();
+        fd = OpenStream();
     } else {
         TemporaryFile temporary = CreateTemporaryBeside(target_.path);
         writing_ = std::move(temporary.path);
@@ -34,6 +49,32 @@ ReplacementFile::ReplacementFile(const std::string& path, const std::string& wha
         const int error = errno;
         close(fd);
         Fail(error);
+    }
+}
+
+int ReplacementFile::OpenStream() {
+    // A descriptor of the process's is written through a copy of it, so that the bytes go
+    // where the shell's ">" or ">>" put its offset, and closing the copy leaves it open.
+    // Numbers 0 to 2 are never taken for the copy.
+    if (target_.descriptor >= 0) {
+        const int fd = fcntl(target_.descriptor, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+        if (fd < 0) {
+            Fail(errno);
+        }
+        return fd;
+    }
+    // A pipe's open waits for its reader; an interrupt ends the wait (wait_).
+    for (;;) {
+        if (InterruptRequested()) {
+            Fail(EINTR);
+        }
+        const int fd = open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            return fd;
+        }
+        if (errno != EINTR) {
+            Fail(errno);
+        }
     }
 }
 
@@ -55,7 +96,7 @@ void ReplacementFile::Fail(int error) {
         DiscardTemporary(writing_);
         temporary_ = false;
     }
-    throw HostError("cannot write " + path_ + ": " + std::strerror(error));
+    throw HostError("cannot write " + path_ + ": " + WriteFailureReason(error));
 }
 
 void ReplacementFile::Write(const void* data, size_t size) {
@@ -77,12 +118,12 @@ void ReplacementFile::Commit() {
         return;
     }
     // By name: a writer given WritingPath() may have put a new file there.
-    if (target_.mode && chmod(writing_.c_str(), *target_.mode) != 0) {
+    if (target_.replaced && !TakeOver(writing_, *target_.replaced)) {
         Fail(errno);
     }
     temporary_ = false;
     if (const int error = CommitTemporary(writing_, target_.path); error != 0) {
-        throw HostError("cannot write " + path_ + ": " + std::strerror(error));
+        throw HostError("cannot write " + path_ + ": " + WriteFailureReason(error));
     }
 }
 

@@ -1,19 +1,27 @@
 // One output opened for writing as OutputTarget says: a file through a temporary file that
-// replaces it only on Commit (with the old file's permission bits), a device or pipe
-// directly. The one way every writer of the host puts an output on disk.
+// replaces it only on Commit (with the old file's owner and permission bits), a device or
+// pipe directly, a descriptor of the process's through a copy of it. The one way every writer of
+// the host puts an output on disk.
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
+#include "Interrupt.h"
 #include "OutputTarget.h"
 
 namespace veltrane::host {
 
+// Why a write failed, as the user reads it: "interrupted" for a stream's wait that an
+// interrupt ended, the system's words otherwise.
+const char* WriteFailureReason(int error);
+
 class ReplacementFile {
 public:
     // Opens `path` (named `what` in messages). A pipe's open waits for its reader, as a
-    // shell's does. Throws HostError.
+    // shell's does, and a write into a full pipe for the reader to take some; the first
+    // interrupt ends either wait (InterruptibleWait). Throws HostError.
     ReplacementFile(const std::string& path, const std::string& what);
     // Discards the temporary file when Commit was not reached; nothing is replaced.
     ~ReplacementFile();
@@ -32,13 +40,15 @@ public:
     void Commit();
 
 private:
+    int OpenStream();
     [[noreturn]] void Fail(int error);
 
     std::string path_; // as the user gave it, for messages
     OutputTarget target_;
     std::string writing_;
     std::FILE* file_ = nullptr;
-    bool temporary_ = false; // a temporary file exists and is ours to remove
+    bool temporary_ = false;                // a temporary file exists and is ours to remove
+    std::optional<InterruptibleWait> wait_; // a stream: its waits end on an interrupt
 };
 
 } // namespace veltrane::host

@@ -2,6 +2,8 @@
 // lists and describes its effects and renders transitions to PNG frames.
 #include <CLI/CLI.hpp>
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +18,7 @@
 #include "ModuleLoader.h"
 #include "PngIo.h"
 #include "PresetCommands.h"
+#include "StandardDescriptors.h"
 
 namespace {
 
@@ -141,6 +144,9 @@ void FlushStandardOutput() {
         error = errno;
     }
     if (std::ferror(stdout) != 0 || !std::cout) {
+        if (veltrane::host::StandardDescriptorWasClosed(STDOUT_FILENO)) {
+            throw HostError("standard output is closed");
+        }
         throw HostError(std::string("cannot write to standard output") +
                         (error != 0 ? std::string(": ") + std::strerror(error) : std::string()));
     }
@@ -149,6 +155,8 @@ void FlushStandardOutput() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before anything opens a file: a descriptor the shell closed must not be reused for one.
+    veltrane::host::HoldMissingStandardDescriptors();
     CLI::App app{"veltrane: lists, describes and renders the module's 3D transitions"};
     app.require_subcommand(1);
     // Options of the main command may follow the subcommand's name.
