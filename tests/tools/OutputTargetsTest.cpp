@@ -325,6 +325,10 @@ TEST(OutputToStdoutTest, APictureOnAPipedStdoutIsFollowedByNothing) {
 // opens, a pipe that nobody reads. The run ends as any interrupted one does (128 + the
 // signal, no temporary file), not only at a second signal.
 TEST(OutputToStreamsTest, AWaitOnAStreamEndsAtTheFirstSignal) {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "ThreadSanitizer holds a signal back until the call it lands in returns, "
+                    "and these calls never return by themselves";
+#endif
     const fs::path folder =
         fs::temp_directory_path() / ("veltrane-waits-" + std::to_string(getpid()));
     fs::remove_all(folder);
