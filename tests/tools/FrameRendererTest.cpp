@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <mutex>
 #include <set>
+#include <thread>
 
 #include "FailingAllocation.h"
 #include "FakeLibrary.h"
@@ -121,6 +123,37 @@ TEST_F(FrameRendererTest, ASinkFailureStopsTheRender) {
                                }),
                  HostError);
     EXPECT_EQ(calls, 4);
+}
+
+// Frames failing out of order (a disk filling up under several threads): the failure
+// reported is the earliest frame's, the first frame that will be missing, even when a later
+// frame failed first.
+TEST_F(FrameRendererTest, TheEarliestFramesFailureIsReported) {
+    std::atomic<bool> fourEntered{false};
+    std::atomic<bool> sixFailed{false};
+    const auto waitFor = [](const std::atomic<bool>& flag) {
+        for (int wait = 0; wait < 5000 && !flag; ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    try {
+        renderer_.Run(Request(8, 8), [&](int frame, const BgraImage&) {
+            if (frame == 4) {
+                fourEntered = true;
+                waitFor(sixFailed);
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                throw HostError("disk full at frame 4");
+            }
+            if (frame == 6) {
+                waitFor(fourEntered);
+                sixFailed = true;
+                throw HostError("disk full at frame 6");
+            }
+        });
+        ADD_FAILURE() << "no failure reported";
+    } catch (const HostError& error) {
+        EXPECT_STREQ(error.what(), "disk full at frame 4");
+    }
 }
 
 TEST_F(FrameRendererTest, ACancelStopsTheRenderBetweenFrames) {

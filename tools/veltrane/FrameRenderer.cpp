@@ -20,18 +20,24 @@ namespace veltrane::host {
 namespace {
 
 // What the render threads share: the next frame to take, the frames being drawn, and the
-// first failure.
+// failure to report. With several threads, frames may fail out of order (a disk filling up
+// under frames 6 and 8 at once); the one reported is the earliest frame's, the first frame
+// that will be missing, and a failure of no frame (a thread that cannot start) before any.
 struct Shared {
+    static constexpr int kNoFrame = -1;
+
     std::atomic<int> nextFrame{0};
     std::atomic<int> busy{0};
     std::atomic<bool> stop{false};
     std::mutex failureMutex;
     std::exception_ptr failure;
+    int failedFrame = 0;
 
-    void Fail(std::exception_ptr error) {
+    void Fail(std::exception_ptr error, int frame = kNoFrame) {
         std::lock_guard lock(failureMutex);
-        if (!failure) {
+        if (!failure || frame < failedFrame) {
             failure = error;
+            failedFrame = frame;
         }
         stop = true;
     }
@@ -45,13 +51,14 @@ std::string FrameText(int frame, double progress) {
 
 void RenderOnThread(const RenderRequest& request, IVideoEffect& effect, IHostMemory& memory,
                     const FrameSink& sink, ProgressReporter* progress, Shared& shared) {
+    int frame = Shared::kNoFrame;
     try {
         RenderHost host(request.params, &memory);
         BgraImage picture(request.outgoing->width, request.outgoing->height);
         const FrameDesc outgoing = request.outgoing->Frame();
         const FrameDesc incoming = request.incoming->Frame();
         const int frames = static_cast<int>(request.progress.size());
-        for (int frame = shared.nextFrame++; frame < frames && !shared.stop;
+        for (frame = shared.nextFrame++; frame < frames && !shared.stop;
              frame = shared.nextFrame++) {
             if (request.cancel != nullptr && request.cancel->load()) {
                 throw HostError("interrupted");
@@ -76,7 +83,7 @@ void RenderOnThread(const RenderRequest& request, IVideoEffect& effect, IHostMem
             }
         }
     } catch (...) {
-        shared.Fail(std::current_exception());
+        shared.Fail(std::current_exception(), frame);
     }
 }
 

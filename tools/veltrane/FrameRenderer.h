@@ -45,9 +45,10 @@ public:
     explicit FrameRenderer(HostMemory& memory) : memory_(memory) {}
 
     // Creates the effect objects on the calling thread (the library is not called from two
-    // threads at once), renders every frame and hands it to `sink`. The first failure (an
-    // effect that cannot be created, a render that answers false, a sink that throws) stops
-    // the other threads and is thrown as HostError once all have ended; so is a cancel.
+    // threads at once), renders every frame and hands it to `sink`. A failure (an effect
+    // that cannot be created, a render that answers false, a sink that throws) stops the
+    // other threads; once all have ended, the earliest frame's failure is thrown as HostError
+    // (so the frame it names is the first one missing); so is a cancel.
     void Run(const RenderRequest& request, const FrameSink& sink,
              ProgressReporter* progress = nullptr);
 
