@@ -123,18 +123,15 @@ Inputs LoadInputs(const RenderOptions& options) {
     // Both headers are judged before either picture is decoded, which takes the memory.
     const PngHeader from = ReadPngHeader(options.from);
     const PngHeader to = ReadPngHeader(options.to);
-    const auto sizeText = [](const PngHeader& header) {
-        return std::to_string(header.width) + "x" + std::to_string(header.height);
-    };
     if (from.width != to.width || from.height != to.height) {
-        throw HostError("the pictures differ in size: " + options.from + " is " + sizeText(from) +
-                        ", " + options.to + " is " + sizeText(to));
+        throw HostError("the pictures differ in size: " + options.from + " is " + from.SizeText() +
+                        ", " + options.to + " is " + to.SizeText());
     }
     if (!options.size.empty()) {
         const FrameSize size = FrameSize::Parse(options.size);
         if (size.width != from.width || size.height != from.height) {
             throw HostError("--size " + options.size + " differs from the pictures' size " +
-                            sizeText(from) + "; the pictures are not scaled");
+                            from.SizeText() + "; the pictures are not scaled");
         }
     }
     return {DecodePng(options.from, from), DecodePng(options.to, to)};
@@ -380,15 +377,14 @@ void RenderEffect(IEffectLibrary& library, const RenderOptions& options, std::os
     const bool writeFrames = !options.output.empty() || options.sheet.empty();
     const FramePattern pattern(options.output.empty() ? RenderOptions::kDefaultOutput
                                                       : options.output);
-    if (writeFrames && options.frames > 1 && !pattern.HasNumber() &&
-        OutputTarget::IsStream(pattern.text())) {
-        throw HostError("output " + Quoted(pattern.text()) + " is a stream, which takes one " +
-                        "picture: give --frames 1, or a file name with a number field such " +
-                        "as %04d for " + std::to_string(options.frames) + " frames");
-    }
     if (writeFrames && options.frames > 1 && !pattern.HasNumber()) {
-        throw HostError("output \"" + pattern.text() + "\" needs a number field such as %04d for " +
-                        std::to_string(options.frames) + " frames");
+        const std::string many = "%04d for " + std::to_string(options.frames) + " frames";
+        throw HostError(OutputTarget::IsStream(pattern.text())
+                            ? "output " + Quoted(pattern.text()) + " is a stream, which takes " +
+                                  "one picture: give --frames 1, or a file name with a number " +
+                                  "field such as " + many
+                            : "output \"" + pattern.text() + "\" needs a number field such as " +
+                                  many);
     }
 
     HostMemory memory;

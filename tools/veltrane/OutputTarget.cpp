@@ -46,8 +46,10 @@ void CheckWritableDescriptor(int fd, const std::string& path) {
 
 } // namespace
 
-std::string FinalLinkTarget(const std::string& path) {
-    const platform::OutputPath resolved = platform::OutputPath::Resolve(path);
+namespace {
+
+// The file a resolved path finally names; throws where its links could not be followed.
+std::string FinalFile(const platform::OutputPath& resolved) {
     if (resolved.error != 0) {
         throw HostError("cannot follow the link " + Quoted(resolved.path) + ": " +
                         std::strerror(resolved.error));
@@ -55,15 +57,23 @@ std::string FinalLinkTarget(const std::string& path) {
     return resolved.path;
 }
 
+} // namespace
+
+std::string FinalLinkTarget(const std::string& path) {
+    return FinalFile(platform::OutputPath::Resolve(path));
+}
+
 OutputTarget OutputTarget::Find(const std::string& path, const std::string& what) {
-    if (const int fd = platform::OutputPath::Resolve(path).descriptor; fd >= 0) {
-        CheckWritableDescriptor(fd, path);
-        return {Kind::Stream, path, std::nullopt, fd};
+    // The links are followed once, for the descriptor and for the file alike.
+    const platform::OutputPath resolved = platform::OutputPath::Resolve(path);
+    if (resolved.descriptor >= 0) {
+        CheckWritableDescriptor(resolved.descriptor, path);
+        return {Kind::Stream, path, std::nullopt, resolved.descriptor};
     }
     struct stat status {};
     if (stat(path.c_str(), &status) != 0) {
         // Nothing there, or a link that leads nowhere yet: the file it names is made.
-        return {Kind::File, FinalLinkTarget(path), std::nullopt};
+        return {Kind::File, FinalFile(resolved), std::nullopt};
     }
     if (const char* kind = RefusedKind(status.st_mode)) {
         throw HostError(what + " " + Quoted(path) + " is " + kind + "; give a file name");
@@ -75,7 +85,7 @@ OutputTarget OutputTarget::Find(const std::string& path, const std::string& what
     if (access(path.c_str(), W_OK) != 0) {
         throw HostError("cannot write " + path + ": " + std::strerror(errno));
     }
-    return {Kind::File, FinalLinkTarget(path),
+    return {Kind::File, FinalFile(resolved),
             ReplacedFile{status.st_mode & 07777, status.st_uid, status.st_gid}};
 }
 

@@ -109,10 +109,6 @@ OpenedFile OpenPng(const std::string& path) {
     return file;
 }
 
-std::string SizeText(const PngHeader& header) {
-    return std::to_string(header.width) + "x" + std::to_string(header.height);
-}
-
 uint32_t BigEndian32(const uint8_t* bytes) {
     return static_cast<uint32_t>(bytes[0]) << 24 | static_cast<uint32_t>(bytes[1]) << 16 |
            static_cast<uint32_t>(bytes[2]) << 8 | bytes[3];
@@ -222,7 +218,7 @@ PngHeader ReadHeader(FILE* file, const std::string& path) {
 PngHeader ReadPngHeader(const std::string& path) {
     const PngHeader header = ReadHeader(OpenPng(path).get(), path);
     if (header.width > kMaxImageSide || header.height > kMaxImageSide) {
-        throw HostError("image " + path + " is " + SizeText(header) +
+        throw HostError("image " + path + " is " + header.SizeText() +
                         "; the largest side read is " + std::to_string(kMaxImageSide));
     }
     return header;
@@ -252,15 +248,11 @@ bool CanHoldPicture(const PngHeader& header) {
 }
 
 BgraImage DecodePng(const std::string& path, const PngHeader& header) {
-    const OpenedFile file = OpenPng(path);
-    if (ReadHeader(file.get(), path) != header) {
-        throw HostError("damaged PNG file: " + path + " (it changed while being read)");
-    }
     if (!CanHoldPicture(header)) {
         throw HostError("damaged PNG file: " + path + " (" + std::to_string(header.fileBytes) +
-                        " bytes cannot hold a " + SizeText(header) + " picture)");
+                        " bytes cannot hold a " + header.SizeText() + " picture)");
     }
-    std::rewind(file.get());
+    const OpenedFile file = OpenPng(path);
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;

@@ -22,6 +22,8 @@ struct PngHeader {
     uint64_t fileBytes = 0; // the whole file, every chunk included; the largest number for
                             // a device or pipe, whose size is unknown
 
+    // "WIDTHxHEIGHT", as messages give a size.
+    std::string SizeText() const { return std::to_string(width) + "x" + std::to_string(height); }
     bool operator==(const PngHeader&) const = default;
 };
 
@@ -43,8 +45,8 @@ constexpr uint64_t kMaxDeflateRatio = 258 * 8 / 2;
 bool CanHoldPicture(const PngHeader& header);
 
 // Decodes the picture whose header ReadPngHeader read from `path`. Refuses, before taking
-// any pixel memory, a file that cannot hold its picture, or one whose header is no longer
-// `header` ("damaged PNG file: ..."), so that the decoded size is the one judged.
+// any pixel memory, a file that cannot hold its picture, or one whose size is no longer the
+// header's ("damaged PNG file: ..."), so that the memory taken is for the size judged.
 BgraImage DecodePng(const std::string& path, const PngHeader& header);
 
 // ReadPngHeader, then DecodePng: throws as they do.
