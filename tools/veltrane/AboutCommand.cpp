@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <iostream>
 #include <optional>
 #include <vector>
 
@@ -143,8 +142,7 @@ void ShowAboutBox(IEffectLibrary& library, const AboutOptions& options, std::ost
     if (answer.failure()) {
         throw HostError(*answer.failure());
     }
-    // A picture written to a stream ("--png /dev/stdout | viewer") is all that goes there.
-    std::ostream& text = !png.empty() && OutputTarget::IsStream(png) ? std::cerr : out;
+    std::ostream& text = png.empty() ? out : SummaryStream(out, png);
     text << answer.title() << "\n" << answer.version() << "\n";
     text << "Drag knobs vertically: " << (services->GetKnobsDragVertical() ? "yes" : "no");
     text << (options.knobs.empty() ? "" : " (stored)") << "\n";

@@ -38,12 +38,6 @@
 namespace veltrane::host {
 namespace {
 
-// Where the line that names a written output goes: not after the picture into the pipe or
-// terminal it was written to ("--sheet /dev/stdout | viewer"), but to stderr then.
-std::ostream& SummaryStream(std::ostream& out, const std::string& written) {
-    return OutputTarget::IsStream(written) ? std::cerr : out;
-}
-
 EffectDescription ReadDescription(IEffectLibrary& library, const EffectEntry& entry) {
     ComRef<IVideoEffect> effect(library.CreateEffect(entry.index));
     if (!effect) {

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iostream>
 
 #include "HostError.h"
 #include "StandardDescriptors.h"
@@ -96,6 +97,10 @@ bool OutputTarget::IsStream(const std::string& path) {
     struct stat status {};
     return stat(path.c_str(), &status) == 0 &&
            (S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode));
+}
+
+std::ostream& SummaryStream(std::ostream& out, const std::string& written) {
+    return OutputTarget::IsStream(written) ? std::cerr : out;
 }
 
 } // namespace veltrane::host

@@ -11,6 +11,7 @@
 #include <sys/types.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace veltrane::host {
@@ -39,6 +40,11 @@ struct OutputTarget {
     // process's own descriptors: outputs that take the bytes as they come, under any name.
     static bool IsStream(const std::string& path);
 };
+
+// Where the lines that name a written output go: `out`, or stderr when the output is a
+// stream, so that nothing follows the bytes into the pipe, terminal or file it took them to
+// ("--sheet /dev/stdout | viewer", "preset save X /dev/stdout >> log").
+std::ostream& SummaryStream(std::ostream& out, const std::string& written);
 
 // The path a chain of symbolic links starting at `path` finally names (each link's text is
 // taken relative to its folder); `path` itself when it is no link. Throws HostError when the

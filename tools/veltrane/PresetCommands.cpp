@@ -7,7 +7,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <iterator>
 #include <optional>
 #include <system_error>
@@ -216,10 +215,8 @@ void SavePreset(IEffectLibrary& library, const PresetSaveOptions& options, std::
         folders.RemoveEmptyFolders();
         throw;
     }
-    // Not after the file into the stream it went to ("preset save X /dev/stdout >> log").
-    (OutputTarget::IsStream(options.file) ? std::cerr : out)
-        << "saved " << effect.name << " preset \"" << record.name << "\" to " << options.file
-        << "\n";
+    SummaryStream(out, options.file) << "saved " << effect.name << " preset \"" << record.name
+                                     << "\" to " << options.file << "\n";
 }
 
 std::vector<ParamValue> LoadPresetFile(IEffectLibrary& library, int effectIndex,
