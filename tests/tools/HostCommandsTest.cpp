@@ -163,6 +163,7 @@ TEST_F(HostCommandsTest, BadInputIsRefusedBeforeAnyFileIsWritten) {
     const Case cases[] = {
         {"unknown effect", [](RenderOptions& o) { o.effect = "3D Nothing"; },
          "(veltrane list shows the 1 effect)"},
+        {"empty effect name", [](RenderOptions& o) { o.effect.clear(); }, "unknown effect \"\""},
         {"unknown preset", [](RenderOptions& o) { o.preset = "Nope"; }, "no preset \"Nope\""},
         {"unknown parameter", [](RenderOptions& o) { o.sets = {"speed=1"}; }, "no parameter"},
         {"bad value", [](RenderOptions& o) { o.sets = {"深度=101"}; }, "outside 0..100"},

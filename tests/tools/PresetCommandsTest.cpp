@@ -20,6 +20,7 @@
 #include "PresetCommands.h"
 #include "TestCards.h"
 #include "presets/CPresetSaver.h"
+#include "presets/XmlText.h"
 
 namespace veltrane::host {
 namespace {
@@ -320,6 +321,66 @@ TEST_F(PresetCommandsTest, ValuesAndTextsNoSettingGivesAreRefusedNamingThem) {
                 << message;
         }
     }
+}
+
+// The module reads a Bool's every whole number but 0 as on; the host takes only the 0 and 1
+// that --set gives, and refuses the rest as it refuses other values no setting gives.
+TEST_F(PresetCommandsTest, ABoolOtherThan0Or1IsRefusedNamingIt) {
+    constexpr int kPageTurn = 8; // 削背面 and 反相 are Bools
+    std::ostringstream out;
+    SavePreset(module_.library(), {"8", Path("page.fxpvlti"), "", {}}, out);
+    const std::string page = Text(Path("page.fxpvlti"));
+    const EffectDescription pageTurn = Describe(kPageTurn);
+    struct Case {
+        int parameter;
+        std::string value;
+        int flag;            // the value loaded, when it loads
+        std::string refusal; // empty: loads
+    };
+    const Case cases[] = {
+        {1, "0", 0, ""},
+        {1, "1", 1, ""},
+        {2, " +1 ", 1, ""},
+        {2, "00", 0, ""},
+        {1, "2", 0, "parameter 1 \"削背面\": 2 is not 0 or 1"},
+        {2, "-7", 0, "parameter 2 \"反相\": -7 is not 0 or 1"},
+        {1, "255", 0, "parameter 1 \"削背面\": 255 is not 0 or 1"},
+        {2, "-1", 0, "parameter 2 \"反相\": -1 is not 0 or 1"},
+        {2, "256", 0, "parameter 2 \"反相\": 256 is not 0 or 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("parameter " + std::to_string(c.parameter) + " value=\"" + c.value + "\"");
+        std::ofstream(Path("edited"), std::ios::binary) << WithParameter(
+            page, c.parameter, "<parameter type=\"4\" value=\"" + c.value + "\" />");
+        try {
+            const std::vector<ParamValue> values =
+                LoadPresetFile(module_.library(), kPageTurn, pageTurn, Path("edited"));
+            EXPECT_EQ(c.refusal, "") << "loaded";
+            EXPECT_EQ(values[static_cast<size_t>(c.parameter)].flag, c.flag);
+        } catch (const HostError& error) {
+            EXPECT_EQ(error.what(), "preset file \"" + Path("edited") + "\": " + c.refusal);
+        }
+    }
+}
+
+// The module's reader refuses a file over its size limit with a message that gives no reason;
+// the host names the size and the limit, which is the module's own.
+TEST_F(PresetCommandsTest, AFileOverTheReadersLimitIsRefusedNamingTheLimit) {
+    EXPECT_EQ(kMaxPresetFileBytes, kMaxXmlFileBytes);
+    std::ostringstream out;
+    SavePreset(module_.library(), {"7", Path("c.fxpvlth"), "", {}}, out);
+    const std::string carpet = Text(Path("c.fxpvlth"));
+    // Blanks after the root element leave the document as it was: only its length is wrong.
+    const std::string padded = carpet + std::string(kMaxPresetFileBytes + 1 - carpet.size(), ' ');
+    const std::string limit = std::to_string(kMaxPresetFileBytes);
+    EXPECT_EQ(LoadRefusal(kCarpet, padded),
+              "preset file \"" + Path("edited") + "\": " + std::to_string(padded.size()) +
+                  " bytes, more than the " + limit + " a preset file may hold");
+    // At the limit, the same document loads.
+    EXPECT_EQ(LoadRefusal(kCarpet, padded.substr(0, kMaxPresetFileBytes)), "");
+    // A file within the limit that the reader refuses for what it holds says nothing of sizes.
+    EXPECT_EQ(LoadRefusal(kCarpet, "\x01\x02 not xml"),
+              "preset file \"" + Path("edited") + "\" could not be loaded");
 }
 
 // "Another effect" only for a file that names one; a file of this effect whose parameters

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -235,6 +236,14 @@ std::vector<ParamValue> LoadPresetFile(IEffectLibrary& library, int effectIndex,
         answer = saver->Load(nullptr, &library, effectIndex, &record);
     }
     if (answer != 0 && answer != 2) {
+        // The saver's message names no reason; a file too long for its reader is one the user
+        // can act on.
+        const std::uintmax_t size = std::filesystem::file_size(file, error);
+        if (!error && size > kMaxPresetFileBytes) {
+            throw HostError("preset file \"" + file + "\": " + std::to_string(size) +
+                            " bytes, more than the " + std::to_string(kMaxPresetFileBytes) +
+                            " a preset file may hold");
+        }
         throw HostError("preset file \"" + file + "\" could not be loaded");
     }
     // The saver answers 2 for another library or effect and for parameters that differ

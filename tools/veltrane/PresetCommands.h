@@ -3,6 +3,7 @@
 // boxes come out on stderr as one line each.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -25,9 +26,13 @@ struct PresetSaveOptions {
 // complete, so a failed save never loses what was there. Throws HostError.
 void SavePreset(IEffectLibrary& library, const PresetSaveOptions& options, std::ostream& out);
 
+// The most bytes the module's preset file reader takes (16 MiB, counted before line ends are
+// turned into LF); it refuses a longer file without saying why, so the host says it.
+inline constexpr std::uintmax_t kMaxPresetFileBytes = 16u << 20;
+
 // Loads a preset file for the effect through the saver and answers one value per parameter.
 // Throws HostError when the saver refuses the file (after its own message, for a preset of
-// another effect its warning).
+// another effect its warning; for a file over kMaxPresetFileBytes, saying so).
 std::vector<ParamValue> LoadPresetFile(IEffectLibrary& library, int effectIndex,
                                        const EffectDescription& effect, const std::string& file);
 

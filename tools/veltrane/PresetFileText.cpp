@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 #include "HostError.h"
@@ -53,12 +54,15 @@ bool IsDecimal(const char* text) {
     return end != text && OnlyBlanks(end);
 }
 
-bool IsInt(const char* text) {
+// The whole number an int holds that the text is, as atoi reads it; none for any other text.
+std::optional<long> WholeNumber(const char* text) {
     char* end = nullptr;
     errno = 0;
     const long value = std::strtol(text, &end, 10);
-    return end != text && OnlyBlanks(end) && errno != ERANGE && value >= INT_MIN &&
-           value <= INT_MAX;
+    if (end == text || !OnlyBlanks(end) || errno == ERANGE || value < INT_MIN || value > INT_MAX) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 // The text for a one-line message: bytes outside 32..126 (a line end in the value, a byte of
@@ -80,9 +84,15 @@ std::string Shown(const char* text) {
     return shown;
 }
 
+enum class Form {
+    Decimal, // any number strtod reads; its value is judged elsewhere
+    Whole,   // a whole number an int holds
+    Flag,    // a whole number that is 0 or 1
+};
+
 struct Checked {
     const char* attribute;
-    bool whole; // an integer, else a decimal number
+    Form form;
 };
 
 } // namespace
@@ -111,15 +121,17 @@ void CheckPresetFileText(const EffectDescription& effect, const std::string& fil
         std::vector<Checked> checks;
         switch (param.type) {
         case ParamType::Float:
-            checks = {{"value", false}};
+            checks = {{"value", Form::Decimal}};
             break;
         case ParamType::Point:
-            checks = {{"x", false}, {"y", false}};
+            checks = {{"x", Form::Decimal}, {"y", Form::Decimal}};
             break;
         case ParamType::Choice:
-        case ParamType::Bool:
         case ParamType::Int:
-            checks = {{"value", true}};
+            checks = {{"value", Form::Whole}};
+            break;
+        case ParamType::Bool:
+            checks = {{"value", Form::Flag}};
             break;
         }
         for (const Checked& check : checks) {
@@ -127,10 +139,22 @@ void CheckPresetFileText(const EffectDescription& effect, const std::string& fil
             if (text == nullptr) {
                 throw HostError(named + ": its " + check.attribute + " attribute is missing");
             }
-            if (check.whole ? !IsInt(text) : !IsDecimal(text)) {
-                throw HostError(
-                    named + ": " + check.attribute + "=" + Shown(text) +
-                    (check.whole ? " is not a whole number in int's range" : " is not a number"));
+            if (check.form == Form::Decimal) {
+                if (!IsDecimal(text)) {
+                    throw HostError(named + ": " + check.attribute + "=" + Shown(text) +
+                                    " is not a number");
+                }
+                continue;
+            }
+            const std::optional<long> whole = WholeNumber(text);
+            if (!whole) {
+                throw HostError(named + ": " + check.attribute + "=" + Shown(text) +
+                                " is not a whole number in int's range");
+            }
+            // The module reads any whole number other than 0 as on, so only the text shows a
+            // Bool that --set would refuse; the words are those of the other values refused.
+            if (check.form == Form::Flag && *whole != 0 && *whole != 1) {
+                throw HostError(named + ": " + std::to_string(*whole) + " is not 0 or 1");
             }
         }
     }

@@ -34,22 +34,30 @@ int Complain(const std::string& message, int status) {
     return status;
 }
 
-// An empty file name is refused while the command line is read: it names no file, and
-// for -o it would otherwise quietly mean the default.
-const CLI::Validator kNotEmpty(
-    [](const std::string& value) {
-        return value.empty() ? std::string("an empty path names no file") : std::string();
-    },
-    "");
+// Refuses an empty value with `why`.
+CLI::Validator NotEmpty(const std::string& why) {
+    return CLI::Validator(
+        [why](const std::string& value) { return value.empty() ? why : std::string(); }, "");
+}
+
+// An empty file name, effect or preset name is refused while the command line is read: it
+// names nothing, and for -o or --preset it would otherwise quietly mean the default.
+const CLI::Validator kNotEmpty = NotEmpty("an empty path names no file");
+const CLI::Validator kNamesAnEffect = NotEmpty("an empty name names no effect");
+const CLI::Validator kNamesAPreset = NotEmpty("an empty name names no preset");
 
 void AddRenderOptions(CLI::App& render, RenderOptions& options) {
-    render.add_option("EFFECT", options.effect, "Effect by display name or index")->required();
+    render.add_option("EFFECT", options.effect, "Effect by display name or index")
+        ->required()
+        ->check(kNamesAnEffect);
     CLI::Option* preset =
-        render.add_option("--preset", options.preset, "Start from this preset (name or index)");
+        render.add_option("--preset", options.preset, "Start from this preset (name or index)")
+            ->check(kNamesAPreset);
     render
         .add_option("--preset-file", options.presetFile,
                     "Start from a saved preset file of this effect (veltrane preset save)")
-        ->excludes(preset);
+        ->excludes(preset)
+        ->check(kNotEmpty);
     render
         .add_option("--set", options.sets,
                     "NAME=VALUE: set a parameter (name or index) in its displayed units; "
@@ -90,10 +98,14 @@ void AddRenderOptions(CLI::App& render, RenderOptions& options) {
 }
 
 void AddPresetSaveOptions(CLI::App& save, veltrane::host::PresetSaveOptions& options) {
-    save.add_option("EFFECT", options.effect, "Effect by display name or index")->required();
+    save.add_option("EFFECT", options.effect, "Effect by display name or index")
+        ->required()
+        ->check(kNamesAnEffect);
     save.add_option("FILE", options.file, "The preset file to write (replaced when complete)")
-        ->required();
-    save.add_option("--preset", options.preset, "Start from this preset (name or index)");
+        ->required()
+        ->check(kNotEmpty);
+    save.add_option("--preset", options.preset, "Start from this preset (name or index)")
+        ->check(kNamesAPreset);
     save.add_option("--set", options.sets,
                     "NAME=VALUE: set a parameter (name or index) in its displayed units; "
                     "repeat for more")
@@ -170,7 +182,9 @@ int main(int argc, char** argv) {
     CLI::App* describe =
         app.add_subcommand("describe", "Show an effect's parameters, defaults and presets");
     std::string describeKey;
-    describe->add_option("EFFECT", describeKey, "Effect by display name or index")->required();
+    describe->add_option("EFFECT", describeKey, "Effect by display name or index")
+        ->required()
+        ->check(kNamesAnEffect);
     CLI::App* render = app.add_subcommand("render", "Render a transition to PNG frames");
     render->footer(
         "Ctrl-C (or SIGTERM, SIGHUP, a closed pipe) stops once the frames being drawn are "
