@@ -98,11 +98,12 @@ bool StillNames(int fd, const std::string& path) {
     return fstat(fd, &opened) == 0 && lstat(path.c_str(), &named) == 0 && SameNode(opened, named);
 }
 
+// Open for writing where we may, since NFS grants an exclusive lock only to a writer; for
+// reading otherwise. No link is followed and no open waits (a FIFO put there meanwhile).
 int OpenCandidate(int folder, const char* name) {
-    // No link is followed and no open waits (a FIFO put there meanwhile).
     constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    const int fd = openat(folder, name, O_RDONLY | kFlags);
-    return fd >= 0 ? fd : openat(folder, name, O_WRONLY | kFlags);
+    const int fd = openat(folder, name, O_RDWR | kFlags);
+    return fd >= 0 ? fd : openat(folder, name, O_RDONLY | kFlags);
 }
 
 // Removes one candidate when it is a regular file whose writer holds it no longer.
