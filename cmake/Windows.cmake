@@ -29,9 +29,11 @@ endforeach()
 foreach(name Controls Pointer SystemFont ResourceFormat)
     list(REMOVE_ITEM VELTRANE_CORE_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/${name}.cpp)
 endforeach()
-# How a POSIX path reaches its file (links, the process's descriptor folder): the Windows
-# writer asks the system instead.
-list(REMOVE_ITEM VELTRANE_CORE_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/OutputPath.cpp)
+# How a POSIX path reaches its file (links, the process's descriptor folder) and the POSIX
+# locks that mark a live temporary file: the Windows writer asks the system instead.
+foreach(name OutputPath TemporaryBeside)
+    list(REMOVE_ITEM VELTRANE_CORE_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/${name}.cpp)
+endforeach()
 add_library(veltrane_core STATIC ${VELTRANE_CORE_SOURCES})
 target_include_directories(veltrane_core PUBLIC include src)
 # AlphaBlend lives in msimg32, which the toolchain does not link by default.

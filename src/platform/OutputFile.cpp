@@ -2,12 +2,12 @@
 #include "platform/OutputFile.h"
 
 #include "platform/OutputPath.h"
+#include "platform/TemporaryBeside.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <optional>
@@ -48,23 +48,6 @@ bool WriteIntoDevice(const char* path, const void* data, size_t size) {
     return written && closed;
 }
 
-// A fresh, exclusive, hidden file beside `target`; -1 when none can be made.
-int CreateBeside(const std::string& target, std::string& temporary) {
-    static std::atomic<unsigned> counter{0};
-    const size_t slash = target.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = folder + "." + name + ".part" + std::to_string(getpid()) + "-" +
-                    std::to_string(counter++);
-        const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) {
-            return fd;
-        }
-    }
-    return -1;
-}
-
 // The old file's owner, group and permission bits go to its replacement, as writing into it
 // would have kept them. The owner can only be handed on by root (and the group by a member):
 // where the system refuses, the new file stays the writer's. Owner first, since changing it
@@ -78,24 +61,26 @@ bool TakeOver(int fd, const struct stat& old) {
 
 // Complete or untouched: written beside the target and renamed over it. The new file takes
 // over the one it replaces (`old`, none for a new file); a new one gets what the umask allows.
+// The temporary file stays open, and so locked, until it is renamed or removed: a clean-up
+// that another writer of this target runs meanwhile leaves it alone (TemporaryBeside.h).
 bool ReplaceRegularFile(const std::string& target, const void* data, size_t size,
                         const std::optional<struct stat>& old) {
+    RemoveStaleTemporariesOf(target); // those a killed writer of this target left
     std::string temporary;
-    const int fd = CreateBeside(target, temporary);
+    const int fd = CreateLockedTemporary(target, temporary);
     if (fd < 0) {
         return false;
     }
     // On disk before the rename, so that a crash leaves the old file or the new one whole.
     const bool written = WriteAll(fd, data, size) && (!old || TakeOver(fd, *old)) && fsync(fd) == 0;
-    const int writeError = errno;
-    const bool closed = close(fd) == 0;
-    if (written && closed && std::rename(temporary.c_str(), target.c_str()) == 0) {
-        return true;
+    const int error = written && std::rename(temporary.c_str(), target.c_str()) == 0 ? 0 : errno;
+    if (error != 0) {
+        unlink(temporary.c_str());
     }
-    const int error = written ? errno : writeError;
-    unlink(temporary.c_str());
+    // The bytes were synced: a close that fails now has nothing left to lose.
+    close(fd);
     errno = error;
-    return false;
+    return error == 0;
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 
 #include "ChildProcess.h"
 #include "PngIo.h"
+#include "TemporaryFiles.h"
 
 namespace veltrane::host {
 namespace {
@@ -253,47 +254,67 @@ TEST_F(HostProgramTest, ASecondInterruptStopsAtOnceAndRemovesTemporaryFiles) {
     EXPECT_TRUE(stoppedAtOnce);
 }
 
+// A temporary file of `target` as a run killed outright leaves it: made by a child process
+// that ends without removing it.
+std::string LeaveTemporary(const fs::path& target) {
+    int fds[2];
+    EXPECT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        try {
+            const TemporaryFile temporary = CreateTemporaryBeside(target.string());
+            const ssize_t size = static_cast<ssize_t>(temporary.path.size());
+            _exit(write(fds[1], temporary.path.data(), temporary.path.size()) == size ? 0 : 1);
+        } catch (...) {
+            _exit(1);
+        }
+    }
+    close(fds[1]);
+    std::string path(4096, '\0');
+    const ssize_t length = read(fds[0], path.data(), path.size());
+    close(fds[0]);
+    int status = -1;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(status, 0);
+    path.resize(length > 0 ? static_cast<size_t>(length) : 0);
+    return fs::path(path).filename().string();
+}
+
 // A run killed outright leaves its temporary files; the next run writing the same outputs
-// removes those of a process that is gone, and nothing else.
+// removes those no writer holds any more, and nothing else: not a live writer's, not another
+// target's, not a link, not a user's file named as older runs named theirs.
 TEST_F(HostProgramTest, TemporaryFilesOfAKilledRunAreRemovedByTheNextRun) {
-    const pid_t gone = fork();
-    if (gone == 0) {
-        _exit(0);
-    }
-    ASSERT_GT(gone, 0);
-    waitpid(gone, nullptr, 0);
-    const std::string dead = std::to_string(gone);
-    const std::string alive = std::to_string(getpid());
     const fs::path frames = dir_ / "frames";
-    const std::vector<std::string> stale = {".f_1.png.tmp" + dead + "-4",
-                                            ".f_2.png.tmp" + dead + "-0"};
+    const std::vector<std::string> stale = {LeaveTemporary(frames / "f_1.png"),
+                                            LeaveTemporary(frames / "f_2.png")};
+    // A run still writing f_1.png: its lock outlives the descriptor it handed out.
+    const TemporaryFile live = CreateTemporaryBeside((frames / "f_1.png").string());
+    close(live.fd);
+    const std::string link = TemporaryKey("f_0.png") + "-0123456789ab.tmp";
     const std::vector<std::string> others = {
-        ".f_1.png.tmp" + alive + "-0",  // a run still writing
-        ".f_7.png.tmp" + dead + "-0",   // not an output of this run
-        ".notes.txt.tmp" + dead + "-0", // not an output of this run
-        ".f_1.png.tmp" + dead + "-x",   // not a name of ours
+        fs::path(live.path).filename().string(),
+        LeaveTemporary(frames / "f_7.png"),   // not an output of this run
+        LeaveTemporary(frames / "notes.txt"), // not an output of this run
+        ".f_1.png.tmp99999-1",                // a user's file
+        link,                                 // a link is never taken for ours
     };
-    for (const std::string& name : stale) {
-        std::ofstream(frames / name) << "half a frame";
-    }
-    for (const std::string& name : others) {
-        std::ofstream(frames / name) << "someone else's";
-    }
-    std::ofstream(dir_ / (".sheet.png.tmp" + dead + "-2")) << "half a sheet";
-    fs::create_symlink(dir_ / "stdout.txt", frames / (".f_0.png.tmp" + dead + "-1"));
+    std::ofstream(frames / ".f_1.png.tmp99999-1") << "the user's";
+    fs::create_symlink(dir_ / "stdout.txt", frames / link);
+    const std::string sheetStale = LeaveTemporary(dir_ / "sheet.png");
 
     Child render({"render", FirstEffect(dir_), "--size", "24x16", "--frames", "3", "-o",
                   (frames / "f_%d.png").string(), "--sheet", (dir_ / "sheet.png").string()},
                  dir_);
     ASSERT_EQ(render.Wait(), 0) << render.Err();
     std::vector<std::string> expected = others;
-    expected.push_back(".f_0.png.tmp" + dead + "-1"); // a link is never taken for ours
     std::sort(expected.begin(), expected.end());
     std::vector<std::string> left = HiddenFiles(frames);
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, expected);
-    EXPECT_FALSE(fs::exists(dir_ / (".sheet.png.tmp" + dead + "-2")));
+    EXPECT_FALSE(fs::exists(dir_ / sheetStale));
     EXPECT_TRUE(fs::exists(dir_ / "sheet.png"));
+    DiscardTemporary(live.path);
+    EXPECT_FALSE(fs::exists(live.path));
 }
 
 // list and describe into a full disk fail with the system's reason instead of answering 0.

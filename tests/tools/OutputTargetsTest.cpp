@@ -153,6 +153,26 @@ TEST_P(OutputTargetsTest, APipeGivesItsReaderTheWholeFile) {
     ExpectOnly({"pipe.png"});
 }
 
+// A name as long as a folder takes (255 bytes) is written, new or over an old file, and its
+// temporary file is gone afterwards.
+TEST_P(OutputTargetsTest, TheLongestLegalNameIsWritten) {
+    std::string accented = "a"; // "é" is two bytes: a character lies across any short cut
+    for (int i = 0; i < 125; ++i) {
+        accented += "\xC3\xA9";
+    }
+    accented += ".png";
+    const std::string plain = std::string(251, 'n') + ".png";
+    ASSERT_EQ(accented.size(), 255u);
+    ASSERT_EQ(plain.size(), 255u);
+    std::ofstream(Path(plain)) << "old";
+    for (const std::string& name : {accented, plain}) {
+        const HostRun run = Write(name);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(FileText(Path(name)).substr(0, GetParam().magic.size()), GetParam().magic);
+    }
+    ExpectOnly({accented, plain});
+}
+
 // Through a link, also one leading nowhere yet: the link stays, its target takes the file.
 TEST_P(OutputTargetsTest, ALinkStaysALinkAndItsTargetTakesTheFile) {
     fs::create_directories(dir_ / "real");

@@ -205,14 +205,14 @@ void CheckOutputNames(const RenderOptions& options, const FramePattern* frames) 
 void RemoveStaleTemporariesBesideOutputs(const RenderOptions& options, const FramePattern* frames) {
     namespace fs = std::filesystem;
     if (frames != nullptr) {
-        std::unordered_set<std::string> names;
-        const auto isFrame = [&](const std::string& target) {
-            if (names.empty()) { // filled once, on the first temporary file met
+        std::unordered_set<std::string> keys;
+        const auto isFrame = [&](const std::string& key) {
+            if (keys.empty()) { // filled once, on the first temporary file met
                 for (int frame = 0; frame < options.frames; ++frame) {
-                    names.insert(fs::path(frames->Path(frame)).filename());
+                    keys.insert(TemporaryKey(fs::path(frames->Path(frame)).filename()));
                 }
             }
-            return names.contains(target);
+            return keys.contains(key);
         };
         RemoveStaleTemporaries(fs::path(frames->Path(0)).parent_path(), isFrame);
     }

@@ -1,15 +1,13 @@
-// The hidden files the host writes beside its outputs: every output is first written to
-// ".NAME.tmpPID-N" in the target's folder and renamed over NAME once complete. The process
-// notes each temporary file while it exists, so that a run ended at once (a second Ctrl-C)
-// still removes them; a run killed outright leaves them behind, and the next run writing the
-// same outputs removes them once the process that made them is gone.
+// The hidden files the host writes beside its outputs: every output is first written to a
+// temporary file in the target's folder, named and locked as the module's writer does
+// (platform/TemporaryBeside.h), and renamed over the target once complete. The process notes
+// each temporary file while it exists, holding its lock, so that a run ended at once (a second
+// Ctrl-C) still removes them; a run killed outright leaves them behind, and the next run
+// writing the same outputs removes them once no writer holds them.
 #pragma once
-
-#include <sys/types.h>
 
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
 
 namespace veltrane::host {
@@ -20,7 +18,9 @@ struct TemporaryFile {
 };
 
 // Creates a fresh temporary file beside `target`, exclusively (two writers never share one),
-// with the permissions the user's umask allows, and notes it. Throws HostError.
+// with the permissions the user's umask allows, locks it and notes it. The lock is held by a
+// copy of the descriptor until the file is committed or discarded, whenever the caller closes
+// the one it was given. Throws HostError.
 TemporaryFile CreateTemporaryBeside(const std::string& target);
 
 // Renames the temporary file over `target` and forgets it; answers 0, or the system's error
@@ -34,17 +34,13 @@ void DiscardTemporary(const std::string& temporary) noexcept;
 // step of a process that ends at once. Safe from any thread; never returns the lock.
 void RemoveTemporariesForExit() noexcept;
 
-// What a temporary file's name says: the file it was to become and the process writing it.
-struct TemporaryName {
-    std::string target; // a file name in the same folder
-    pid_t pid = 0;
-};
-std::optional<TemporaryName> ParseTemporaryName(const std::string& name);
+// The key that the temporary files of a target named `targetName` (no folder) carry.
+std::string TemporaryKey(const std::string& targetName);
 
-// Removes the temporary files in `folder` whose target `isTarget` accepts and whose process is
-// no longer running; answers how many. Files it cannot remove are left alone.
+// Removes the temporary files in `folder` whose key `isKey` accepts and that no writer holds
+// any more; answers how many. Files it cannot remove are left alone.
 int RemoveStaleTemporaries(const std::filesystem::path& folder,
-                           const std::function<bool(const std::string& target)>& isTarget);
+                           const std::function<bool(const std::string& key)>& isKey);
 // The same for the temporary files of one target.
 int RemoveStaleTemporariesOf(const std::string& target);
 
