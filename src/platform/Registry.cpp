@@ -328,6 +328,14 @@ LONG RegQueryValueExA(HKEY key, const char* valueName, DWORD*, DWORD* type, BYTE
     return ERROR_SUCCESS;
 }
 
+std::string RegistryValueFile(HKEY key, const char* subKey, const char* valueName) {
+    if (key == nullptr) {
+        return {};
+    }
+    const std::optional<fs::path> folder = KeyFolder(*key, subKey);
+    return folder ? ValueFile(RegistryKey(*folder), valueName).string() : std::string();
+}
+
 LONG RegCloseKey(HKEY key) {
     if (key == nullptr) {
         return ERROR_INVALID_HANDLE;
