@@ -83,39 +83,58 @@ bool ReplaceRegularFile(const std::string& target, const void* data, size_t size
     return error == 0;
 }
 
+// Where `streams` is false, only a regular file (or none) is written: a descriptor's name, a
+// device or a pipe is refused like a folder, without being opened.
+bool WriteFile(const char* path, const void* data, size_t size, bool streams) {
+    if (path == nullptr || path[0] == '\0') {
+        errno = ENOENT;
+        return false;
+    }
+    // A descriptor of our own is written through as it stands: at its offset, or at the
+    // end where it was opened to append.
+    const OutputPath resolved = OutputPath::Resolve(path);
+    if (resolved.descriptor >= 0) {
+        if (!streams) {
+            errno = EINVAL;
+            return false;
+        }
+        return WriteAll(resolved.descriptor, data, size);
+    }
+    struct stat status {};
+    const bool exists = stat(path, &status) == 0; // through every link
+    if (exists && !S_ISREG(status.st_mode)) {
+        if (streams && (S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode))) {
+            return WriteIntoDevice(path, data, size);
+        }
+        errno = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+        return false;
+    }
+    // A file that we may not write is not ours to replace either, as with ">" or cp.
+    if (exists && access(path, W_OK) != 0) {
+        return false;
+    }
+    if (resolved.error != 0) {
+        errno = resolved.error;
+        return false;
+    }
+    return ReplaceRegularFile(resolved.path, data, size,
+                              exists ? std::optional<struct stat>(status) : std::nullopt);
+}
+
 } // namespace
 
 bool WriteOutputFile(const char* path, const void* data, size_t size) noexcept {
     try {
-        if (path == nullptr || path[0] == '\0') {
-            errno = ENOENT;
-            return false;
-        }
-        // A descriptor of our own is written through as it stands: at its offset, or at the
-        // end where it was opened to append.
-        const OutputPath resolved = OutputPath::Resolve(path);
-        if (resolved.descriptor >= 0) {
-            return WriteAll(resolved.descriptor, data, size);
-        }
-        struct stat status {};
-        const bool exists = stat(path, &status) == 0; // through every link
-        if (exists && !S_ISREG(status.st_mode)) {
-            if (S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode)) {
-                return WriteIntoDevice(path, data, size);
-            }
-            errno = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
-            return false;
-        }
-        // A file that we may not write is not ours to replace either, as with ">" or cp.
-        if (exists && access(path, W_OK) != 0) {
-            return false;
-        }
-        if (resolved.error != 0) {
-            errno = resolved.error;
-            return false;
-        }
-        return ReplaceRegularFile(resolved.path, data, size,
-                                  exists ? std::optional<struct stat>(status) : std::nullopt);
+        return WriteFile(path, data, size, true);
+    } catch (...) {
+        errno = ENOMEM;
+        return false;
+    }
+}
+
+bool WriteRegularFile(const char* path, const void* data, size_t size) noexcept {
+    try {
+        return WriteFile(path, data, size, false);
     } catch (...) {
         errno = ENOMEM;
         return false;

@@ -18,4 +18,11 @@ namespace veltrane::platform {
 // lost (a full disk included); a regular file is then as it was before.
 bool WriteOutputFile(const char* path, const void* data, size_t size) noexcept;
 
+// Linux, for the files the module keeps for itself (the registry's values): written as
+// WriteOutputFile writes a regular file, but only where a regular file (or nothing) stands.
+// Anything else there (a FIFO, whose open would wait for a reader, a device, a folder, one of
+// the process's descriptors) is refused with errno set and is never opened; the rename that
+// puts the new file in place opens nothing either, so a FIFO swapped in meanwhile is replaced.
+bool WriteRegularFile(const char* path, const void* data, size_t size) noexcept;
+
 } // namespace veltrane::platform

@@ -1,9 +1,13 @@
 #include "platform/Registry.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <new>
 #include <optional>
 #include <string>
@@ -150,21 +154,48 @@ struct StoredValue {
     std::vector<BYTE> data;
 };
 
-// Nothing for a missing, unreadable or damaged file.
-std::optional<StoredValue> ReadValueFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+// The file's bytes, at most `limit` + 1 of them; nothing unless a regular file stands there.
+// The file is opened without waiting and judged by what was opened: a FIFO (whose open would
+// wait for a writer), a device or a folder put at a value's name is no value, and a swap
+// between a look and the open cannot slip one in.
+std::optional<std::vector<BYTE>> ReadRegularFile(const fs::path& path, size_t limit) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
         return std::nullopt;
     }
-    std::vector<BYTE> bytes;
-    char chunk[4096];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        bytes.insert(bytes.end(), chunk, chunk + in.gcount());
-        if (bytes.size() > kHeaderSize + kMaxValueSize) {
-            return std::nullopt;
+    struct stat status {};
+    std::optional<std::vector<BYTE>> bytes;
+    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        bytes.emplace();
+        BYTE chunk[4096];
+        for (;;) {
+            const ssize_t got = read(fd, chunk, sizeof chunk);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got < 0) {
+                bytes.reset();
+                break;
+            }
+            if (got == 0 || bytes->size() > limit) {
+                break;
+            }
+            bytes->insert(bytes->end(), chunk, chunk + got);
         }
     }
-    if (in.bad() || bytes.size() < kHeaderSize ||
+    close(fd);
+    return bytes;
+}
+
+// Nothing for a missing, unreadable or damaged file, or for anything but a regular file.
+std::optional<StoredValue> ReadValueFile(const fs::path& path) {
+    const std::optional<std::vector<BYTE>> read =
+        ReadRegularFile(path, kHeaderSize + kMaxValueSize);
+    if (!read || read->size() > kHeaderSize + kMaxValueSize) {
+        return std::nullopt;
+    }
+    const std::vector<BYTE>& bytes = *read;
+    if (bytes.size() < kHeaderSize ||
         std::memcmp(bytes.data(), kValueMagic, sizeof kValueMagic) != 0) {
         return std::nullopt;
     }
@@ -186,7 +217,8 @@ std::optional<StoredValue> ReadValueFile(const fs::path& path) {
     return value;
 }
 
-// Written beside the old file and renamed over it once on disk (OutputFile.h).
+// Written beside the old file and renamed over it once on disk; only a regular file (or none)
+// is replaced (OutputFile.h).
 bool WriteValueFile(const fs::path& path, DWORD type, const BYTE* data, DWORD size) {
     std::vector<BYTE> summed;
     PutWord(summed, type);
@@ -197,7 +229,7 @@ bool WriteValueFile(const fs::path& path, DWORD type, const BYTE* data, DWORD si
     PutWord(bytes, size);
     PutWord(bytes, Checksum(summed));
     bytes.insert(bytes.end(), data, data + size);
-    return WriteOutputFile(path.c_str(), bytes.data(), bytes.size());
+    return WriteRegularFile(path.c_str(), bytes.data(), bytes.size());
 }
 
 } // namespace
@@ -294,6 +326,14 @@ LONG RegQueryValueExA(HKEY key, const char* valueName, DWORD*, DWORD* type, BYTE
         *size = needed;
     }
     return ERROR_SUCCESS;
+}
+
+std::string RegistryValueFile(HKEY key, const char* subKey, const char* valueName) {
+    if (key == nullptr) {
+        return {};
+    }
+    const std::optional<fs::path> folder = KeyFolder(*key, subKey);
+    return folder ? ValueFile(RegistryKey(*folder), valueName).string() : std::string();
 }
 
 LONG RegCloseKey(HKEY key) {

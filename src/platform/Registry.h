@@ -12,6 +12,8 @@
 // or checksum) or cannot be read is answered as missing.
 #pragma once
 
+#include <string>
+
 #include "platform/WinTypes.h"
 
 namespace veltrane::platform {
@@ -31,6 +33,11 @@ LONG RegSetValueExA(HKEY key, const char* valueName, DWORD reserved, DWORD type,
 LONG RegQueryValueExA(HKEY key, const char* valueName, DWORD* reserved, DWORD* type, BYTE* data,
                       DWORD* size);
 LONG RegCloseKey(HKEY key);
+
+// Linux, for a host that must tell whether a value the module was asked to store took hold
+// (the module, as on Windows, need not say): the file that holds `valueName` under `subKey`
+// of `key`. Empty where `key` has no folder or a level of `subKey` is empty.
+std::string RegistryValueFile(HKEY key, const char* subKey, const char* valueName);
 
 constexpr DWORD REG_CREATED_NEW_KEY = 1;
 constexpr DWORD REG_OPENED_EXISTING_KEY = 2;

@@ -1,10 +1,15 @@
 // The registry kept in files: keys, values, the two hives, atomic replacement and damage.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -191,6 +196,57 @@ TEST(RegistryTest, WritesLeaveNoTemporaryFiles) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"v.value", "w.value"}));
     EXPECT_EQ(Query(HKEY_CURRENT_USER, "K", "v"), std::string("three\0", 6));
+}
+
+// Runs `check` in a child process that an alarm ends should it block; true when it returned
+// true within `seconds`.
+bool ReturnsTrueWithin(unsigned seconds, const std::function<bool()>& check) {
+    const pid_t child = fork();
+    if (child == 0) {
+        alarm(seconds);
+        _exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+// Only a regular file holds a value. A FIFO put at a value's name (whose open would wait for a
+// writer or a reader that never comes) or a device reached through a link is read as missing
+// and refused for writing, at once, and is left as it stands.
+TEST(RegistryTest, AValueThatIsNoRegularFileIsMissingAndNotWrittenWithoutWaiting) {
+    RegistryFolders folders;
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "K", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                              nullptr),
+              ERROR_SUCCESS);
+    const fs::path file = fs::path(folders.user()) / "k" / "v.value";
+    struct Node {
+        const char* what;
+        std::function<void()> make;
+        fs::file_type type; // what stands there afterwards, through links
+    };
+    const Node nodes[] = {
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0644), 0); }, fs::file_type::fifo},
+        {"a link to a device", [&] { fs::create_symlink("/dev/null", file); },
+         fs::file_type::character},
+    };
+    for (const Node& node : nodes) {
+        fs::remove(file);
+        node.make();
+        EXPECT_TRUE(
+            ReturnsTrueWithin(5, [&] { return Query(HKEY_CURRENT_USER, "K", "v") == "<missing>"; }))
+            << node.what << ": read as a value, or the read waited";
+        EXPECT_TRUE(
+            ReturnsTrueWithin(5, [&] { return SetString(key, "v", "yes") != ERROR_SUCCESS; }))
+            << node.what << ": written into, or the write waited";
+        EXPECT_EQ(fs::status(file).type(), node.type) << node.what;
+    }
+    // A regular file in its place is a value again.
+    fs::remove(file);
+    EXPECT_EQ(SetString(key, "v", "yes"), ERROR_SUCCESS);
+    EXPECT_EQ(Query(HKEY_CURRENT_USER, "K", "v"), std::string("yes\0", 4));
+    RegCloseKey(key);
 }
 
 TEST(RegistryTest, HiveFoldersFollowTheEnvironment) {

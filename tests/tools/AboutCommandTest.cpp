@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -96,7 +98,71 @@ TEST(AboutCommandTest, DrawsTheBoxWhereTheUserAsked) {
     const BgraImage picture = ReadPng((folder / "about.png").string());
     EXPECT_GT(picture.width, 200);
     EXPECT_GT(picture.height, 150);
-    EXPECT_THROW(RunAbout(WithPng((folder / "missing" / "about.png").string())), HostError);
+}
+
+// One rule for every PNG output: the folders are made, as render makes them; a name not
+// ending in .png is refused before anything is drawn, as render refuses it.
+TEST(AboutCommandTest, ThePictureFollowsTheRuleOfEveryPngOutput) {
+    test::RegistryFolders registry;
+    const fs::path folder = fs::path(registry.root()) / "pictures";
+    const fs::path nested = folder / "new" / "dir" / "about.png";
+    RunAbout(WithPng(nested.string()));
+    EXPECT_GT(ReadPng(nested.string()).width, 200);
+
+    const fs::path jpeg = folder / "fresh" / "about.jpg";
+    try {
+        RunAbout(WithPng(jpeg.string()));
+        ADD_FAILURE() << "a .jpg name was drawn into";
+    } catch (const HostError& error) {
+        EXPECT_NE(std::string(error.what()).find("must end in .png"), std::string::npos)
+            << error.what();
+    }
+    EXPECT_FALSE(fs::exists(jpeg.parent_path())) << "nothing is made for a refused name";
+
+    // A file in the way of the folders is an error.
+    std::ofstream(folder / "plain") << "x";
+    EXPECT_THROW(RunAbout(WithPng((folder / "plain" / "a.png").string())), HostError);
+}
+
+// The box goes on when the registry refuses the value, as the system's does; the host reads
+// the value back and fails naming the value's file and the system's reason.
+TEST(AboutCommandTest, AKnobSettingThatCannotBeStoredIsAnError) {
+    struct Case {
+        const char* what;
+        std::function<std::string(const fs::path&)> hive; // makes the obstacle, names the hive
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a hive under a regular file",
+         [](const fs::path& root) {
+             std::ofstream(root / "plain") << "x";
+             return (root / "plain" / "registry").string();
+         },
+         "Not a directory"},
+        {"a folder at the value's name",
+         [](const fs::path& root) {
+             fs::create_directories(root / "hive" / "software" / "quorvel" / "common" /
+                                    "knobs drag vertical.value");
+             return (root / "hive").string();
+         },
+         "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        test::RegistryFolders registry;
+        const std::string hive = c.hive(registry.root());
+        ::setenv("VELTRANE_REGISTRY_USER", hive.c_str(), 1);
+        try {
+            RunAbout(WithKnobs("yes"));
+            ADD_FAILURE() << c.what << ": reported as stored";
+        } catch (const HostError& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find(hive + "/software/quorvel/common/knobs drag vertical.value\": " +
+                                   c.reason),
+                      std::string::npos)
+                << c.what << ": " << message;
+        }
+        EXPECT_NE(RunAbout({}).find("Drag knobs vertically: no\n"), std::string::npos) << c.what;
+    }
 }
 
 TEST(AboutCommandTest, HelpAndLinkSayWhatTheyWouldOpen) {

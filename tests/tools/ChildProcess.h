@@ -33,6 +33,7 @@ public:
     int Wait();
     bool Running();
     void Signal(int signal);
+    pid_t pid() const { return pid_; }
     std::string Out() const { return FileText(out_); }
     std::string Err() const { return FileText(err_); }
 

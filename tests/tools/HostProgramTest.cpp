@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@
 #include "ChildProcess.h"
 #include "PngIo.h"
 #include "TemporaryFiles.h"
+#include "support/RegistryFolders.h"
 
 namespace veltrane::host {
 namespace {
@@ -358,6 +360,67 @@ TEST_F(HostProgramTest, VerticalPresetsMoveAsNamedInTheWrittenPictures) {
     };
     EXPECT_GT(third(frame.height - frame.height / 3), 150.0);
     EXPECT_LT(third(0), 40.0);
+}
+
+// Whether the child ends within `seconds`; killed otherwise, so that a test never hangs.
+bool EndsWithin(Child& child, int seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (child.Running() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const bool ended = !child.Running();
+    child.Signal(SIGKILL);
+    return ended;
+}
+
+// A FIFO at the knob preference's value file (a read would wait for a writer that never
+// comes) is taken as no value by every command, and a store there is refused, at once.
+TEST_F(HostProgramTest, ARegistryValueThatIsAFifoBlocksNothing) {
+    veltrane::test::RegistryFolders registry;
+    const fs::path key = fs::path(registry.user()) / "software" / "quorvel" / "common";
+    fs::create_directories(key);
+    const fs::path value = key / "knobs drag vertical.value";
+    ASSERT_EQ(mkfifo(value.c_str(), 0644), 0);
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string err; // expected in stderr
+    };
+    const Case cases[] = {
+        {{"list"}, 0, ""},
+        {{"about"}, 0, ""},
+        {{"about", "--knobs", "yes"}, 1, value.string() + "\": not a regular file"},
+    };
+    for (const Case& c : cases) {
+        Child child(c.args, dir_);
+        ASSERT_TRUE(EndsWithin(child, 20)) << c.args[0] << ": still blocked after 20 s";
+        EXPECT_EQ(child.Wait(), c.status) << child.Err();
+        EXPECT_NE(child.Err().find(c.err), std::string::npos) << child.Err();
+    }
+    EXPECT_TRUE(fs::is_fifo(value));
+}
+
+// A run stuck in start-up (here loading a "module" that is a FIFO nobody writes) ends at the
+// first SIGTERM, with the status a shell gives a process that signal ended.
+TEST_F(HostProgramTest, ASignalDuringStartUpEndsTheProgram) {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "ThreadSanitizer holds a signal back until the call it lands in returns";
+#endif
+    const fs::path module = dir_ / "module.so";
+    ASSERT_EQ(mkfifo(module.c_str(), 0644), 0);
+    Child child({"--module", module.string(), "list"}, dir_);
+    // The handler is in place once the thread that answers it runs: a second task.
+    const fs::path tasks = "/proc/" + std::to_string(child.pid()) + "/task";
+    ASSERT_TRUE(WaitFor(child, [&] {
+        std::error_code error;
+        return std::distance(fs::directory_iterator(tasks, error), fs::directory_iterator()) >= 2;
+    }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(child.Running()) << child.Err();
+    child.Signal(SIGTERM);
+    ASSERT_TRUE(EndsWithin(child, 10)) << "still running 10 s after SIGTERM";
+    EXPECT_EQ(child.Wait(), 128 + SIGTERM) << child.Err();
+    EXPECT_NE(child.Err().find("interrupted"), std::string::npos) << child.Err();
 }
 
 } // namespace

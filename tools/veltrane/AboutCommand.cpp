@@ -8,8 +8,12 @@
 #include "BgraImage.h"
 #include "DesktopOpener.h"
 #include "HostError.h"
+#include "KnobPreference.h"
+#include "OutputFiles.h"
 #include "OutputTarget.h"
 #include "PngIo.h"
+#include "PngTarget.h"
+#include "TextMatch.h"
 #include "veltrane/HostWindow.h"
 #include "veltrane/PluginServices.h"
 
@@ -128,19 +132,35 @@ void ShowAboutBox(IEffectLibrary& library, const AboutOptions& options, std::ost
     // current directory.
     const std::string png =
         options.png.empty() ? "" : std::filesystem::absolute(options.png).string();
+    if (!png.empty()) {
+        CheckPngTarget(png, "--png " + Quoted(options.png), "the About box is drawn as a PNG file");
+    }
     IPluginServices* services = library.GetServices();
     if (services == nullptr) {
         throw HostError("the module offers no services object");
     }
     AboutAnswer answer(options, png, out);
-    HostWindow window;
-    window.ui = &answer;
-    services->ShowAbout(&window);
-    if (!answer.shown()) {
-        throw HostError("the module shows no About box (is resources.dll beside it?)");
+    // The picture's folders are made as render makes its outputs'; a failure removes them.
+    OutputFiles folders;
+    try {
+        if (!png.empty()) {
+            folders.MakeParentDirectory(png);
+        }
+        HostWindow window;
+        window.ui = &answer;
+        services->ShowAbout(&window);
+        if (!answer.shown()) {
+            throw HostError("the module shows no About box (is resources.dll beside it?)");
+        }
+        if (answer.failure()) {
+            throw HostError(*answer.failure());
+        }
+    } catch (...) {
+        folders.RemoveEmptyFolders();
+        throw;
     }
-    if (answer.failure()) {
-        throw HostError(*answer.failure());
+    if (!options.knobs.empty()) {
+        CheckKnobPreferenceStored(options.knobs);
     }
     std::ostream& text = png.empty() ? out : SummaryStream(out, png);
     text << answer.title() << "\n" << answer.version() << "\n";

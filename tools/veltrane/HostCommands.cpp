@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <iostream>
 #include <mutex>
@@ -29,6 +28,7 @@
 #include "OutputTarget.h"
 #include "ParamText.h"
 #include "PngIo.h"
+#include "PngTarget.h"
 #include "PresetCommands.h"
 #include "ProgressReporter.h"
 #include "TemporaryFiles.h"
@@ -140,29 +140,17 @@ void CheckFileTarget(const std::string& path, const std::string& what) {
     OutputTarget::Find(path, what);
 }
 
-// A file named .png, or a device or pipe, which takes the picture whatever its name
-// ("--sheet /dev/stdout").
-bool IsPngTarget(const std::string& path) {
-    if (OutputTarget::IsStream(path)) {
-        return true;
-    }
-    std::string extension = std::filesystem::path(path).extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".png";
-}
-
 // Checks the outputs among themselves and against the inputs as files, before any folder is
 // made: every output file is a .png file, the sheet is not one of the frames, and no output would
 // replace a picture the render reads, whatever link or other spelling names it.
 void CheckOutputNames(const RenderOptions& options, const FramePattern* frames) {
-    if (frames != nullptr && !IsPngTarget(frames->Path(0))) {
-        throw HostError("output " + Quoted(frames->text()) +
-                        " must end in .png: frames are written as PNG files");
+    if (frames != nullptr) {
+        CheckPngTarget(frames->Path(0), "output " + Quoted(frames->text()),
+                       "frames are written as PNG files");
     }
-    if (!options.sheet.empty() && !IsPngTarget(options.sheet)) {
-        throw HostError("--sheet " + Quoted(options.sheet) +
-                        " must end in .png: the contact sheet is written as a PNG file");
+    if (!options.sheet.empty()) {
+        CheckPngTarget(options.sheet, "--sheet " + Quoted(options.sheet),
+                       "the contact sheet is written as a PNG file");
     }
     struct Taken {
         FileIdentity file;

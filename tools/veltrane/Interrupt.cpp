@@ -25,10 +25,11 @@ constexpr char kNotice = 'n';
 constexpr char kEndNow = 'e';
 
 std::atomic<bool> g_interrupted{false};
-std::atomic<int> g_signal{0};      // the first signal
-std::atomic<int> g_endSignal{0};   // the signal that ends the process at once
-std::atomic<int> g_userSignals{0}; // SIGINT, SIGTERM and SIGHUP so far
-std::atomic<int> g_wakeFd{-1};     // the pipe's writing end
+std::atomic<int> g_signal{0};          // the first signal
+std::atomic<int> g_endSignal{0};       // the signal that ends the process at once
+std::atomic<int> g_userSignals{0};     // SIGINT, SIGTERM and SIGHUP so far
+std::atomic<int> g_wakeFd{-1};         // the pipe's writing end
+std::atomic<bool> g_finishWork{false}; // the first signal asks the work to stop
 static_assert(std::atomic<bool>::is_always_lock_free);
 static_assert(std::atomic<int>::is_always_lock_free);
 
@@ -78,7 +79,8 @@ Notice& CurrentNotice() {
 extern "C" void OnSignal(int signal) {
     const int savedErrno = errno; // the interrupted code may be about to read it
     char request = 0;
-    if (signal != SIGPIPE && g_userSignals.fetch_add(1) > 0) {
+    const bool again = g_userSignals.fetch_add(signal != SIGPIPE ? 1 : 0) > 0;
+    if (signal != SIGPIPE && (again || !g_finishWork.load())) {
         g_endSignal.store(signal);
         request = kEndNow;
     } else if (!g_interrupted.exchange(true)) {
@@ -93,10 +95,13 @@ extern "C" void OnSignal(int signal) {
 
 [[noreturn]] void EndNow() {
     RemoveTemporariesForExit();
-    constexpr char kLine[] =
+    constexpr char kAgain[] =
         "veltrane: interrupted again: stopped at once; finished frames kept, temporary files "
         "removed\n";
-    if (write(STDERR_FILENO, kLine, sizeof kLine - 1) < 0) {
+    constexpr char kFirst[] = "veltrane: interrupted\n";
+    const bool again = g_userSignals.load() > 1;
+    if (write(STDERR_FILENO, again ? kAgain : kFirst,
+              again ? sizeof kAgain - 1 : sizeof kFirst - 1) < 0) {
         // stderr is gone; the exit status still tells.
     }
     _exit(128 + g_endSignal.load());
@@ -167,6 +172,10 @@ void InstallInterruptHandler() {
     wake.sa_handler = OnWake;
     sigemptyset(&wake.sa_mask);
     sigaction(kWakeSignal, &wake, nullptr);
+}
+
+void FinishWorkOnInterrupt() {
+    g_finishWork.store(true);
 }
 
 const std::atomic<bool>& InterruptRequested() {

@@ -6,6 +6,9 @@
 // how many frames are still being finished. A second Ctrl-C, SIGTERM or SIGHUP ends the
 // process at once, after removing the temporary files of the frames in progress; SIGPIPE,
 // which every later write to the lost reader raises again, never does.
+// Before the work begins (loading the module, which reads its registry and resource files)
+// nothing is under way that could be finished or kept: there the first Ctrl-C, SIGTERM or
+// SIGHUP ends the process at once, whatever call it is stuck in.
 #pragma once
 
 #include <atomic>
@@ -17,6 +20,10 @@ namespace veltrane::host {
 // Installs the handler and starts the thread that answers it. Call once, before any render
 // thread starts. Throws HostError when the thread cannot start.
 void InstallInterruptHandler();
+// From now on the first signal asks the work to stop (the render threads finish their frame,
+// a wait on a stream ends) instead of ending the process at once. Call once start-up is over,
+// before a command that finishes what it has begun.
+void FinishWorkOnInterrupt();
 // Set once an interrupt arrived; read by the render threads between frames.
 const std::atomic<bool>& InterruptRequested();
 // The first signal that arrived, 0 before any.

@@ -234,8 +234,13 @@ int main(int argc, char** argv) {
     }
 
     try {
+        // From here a signal ends the process; loading the module can wait on its files.
         veltrane::host::InstallInterruptHandler();
         const ModuleLoader module(modulePath);
+        if (render->parsed() || presetSave->parsed()) {
+            // These keep what they finished and remove what they began: they are asked to stop.
+            veltrane::host::FinishWorkOnInterrupt();
+        }
         if (list->parsed()) {
             veltrane::host::ListEffects(module.library(), std::cout);
         } else if (describe->parsed()) {
