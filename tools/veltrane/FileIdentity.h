@@ -1,7 +1,9 @@
 // Which file a path names, so that two names of one file are told apart from two files,
 // whatever links, "./" or "../" lie between: where the file exists, its device and inode (what
 // std::filesystem::equivalent compares, so a symbolic or hard link to it is the same file);
-// where it does not exist yet, the path with every existing folder resolved through links.
+// where it does not exist yet, the path with every existing folder resolved through links,
+// and a last name that is a link leading nowhere yet followed to where the writers would
+// make the file (so "s.png -> o/f1.png" and "o/f1.png" are one file before either exists).
 #pragma once
 
 #include <sys/types.h>
