@@ -31,6 +31,7 @@
 #include "PngIo.h"
 #include "PresetCommands.h"
 #include "ProgressReporter.h"
+#include "StandardStreamUse.h"
 #include "TemporaryFiles.h"
 #include "TestCards.h"
 #include "TextMatch.h"
@@ -241,6 +242,18 @@ void PrepareTargets(const RenderOptions& options, const FramePattern* frames,
     RemoveStaleTemporariesBesideOutputs(options, frames);
 }
 
+// Every path the run writes to: each frame's, then the sheet's.
+std::vector<std::string> OutputPaths(const RenderOptions& options, const FramePattern* frames) {
+    std::vector<std::string> paths;
+    for (int frame = 0; frames != nullptr && frame < options.frames; ++frame) {
+        paths.push_back(frames->Path(frame));
+    }
+    if (!options.sheet.empty()) {
+        paths.push_back(options.sheet);
+    }
+    return paths;
+}
+
 // --jobs 0, like no --jobs at all, is one thread per processor.
 int JobCount(const RenderOptions& options) {
     if (options.jobs > 0) {
@@ -402,6 +415,9 @@ void RenderEffect(IEffectLibrary& library, const RenderOptions& options, std::os
         outputs.RemoveEmptyFolders();
         throw;
     }
+    const StandardStreamUse streams = StandardStreamUse::Of(OutputPaths(options, framePattern));
+    // Until the summary: a failure's line comes after this ends, on stderr.
+    const QuietStandardError quiet(streams.err);
     try {
         if (writeFrames) {
             RenderFrameFiles(renderer, request, pattern, options.frames, compression, outputs);
@@ -424,14 +440,14 @@ void RenderEffect(IEffectLibrary& library, const RenderOptions& options, std::os
         throw;
     }
 
+    std::ostream& summary = SummaryStream(out, streams);
     if (writeFrames) {
-        SummaryStream(out, pattern.Path(0))
-            << "wrote " << options.frames << (options.frames == 1 ? " frame: " : " frames: ")
-            << pattern.Path(0)
-            << (options.frames > 1 ? " .. " + pattern.Path(options.frames - 1) : "") << "\n";
+        summary << "wrote " << options.frames << (options.frames == 1 ? " frame: " : " frames: ")
+                << pattern.Path(0)
+                << (options.frames > 1 ? " .. " + pattern.Path(options.frames - 1) : "") << "\n";
     }
     if (!options.sheet.empty()) {
-        SummaryStream(out, options.sheet) << "wrote contact sheet: " << options.sheet << "\n";
+        summary << "wrote contact sheet: " << options.sheet << "\n";
     }
     // The module owes every block and every memory reference back once its frames are done.
     if (memory.LiveBlocks() != 0) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "HostError.h"
+#include "StandardStreamUse.h"
 #include "TemporaryFiles.h"
 
 namespace veltrane::host {
@@ -96,7 +97,8 @@ extern "C" void OnSignal(int signal) {
     constexpr char kLine[] =
         "veltrane: interrupted again: stopped at once; finished frames kept, temporary files "
         "removed\n";
-    if (write(STDERR_FILENO, kLine, sizeof kLine - 1) < 0) {
+    // Not into a picture or file the run is writing to stderr.
+    if (!StandardErrorIsQuiet() && write(STDERR_FILENO, kLine, sizeof kLine - 1) < 0) {
         // stderr is gone; the exit status still tells.
     }
     _exit(128 + g_endSignal.load());

@@ -14,6 +14,7 @@
 #include "AboutCommand.h"
 #include "HostCommands.h"
 #include "HostError.h"
+#include "InheritedDescriptors.h"
 #include "Interrupt.h"
 #include "ModuleLoader.h"
 #include "PngIo.h"
@@ -155,7 +156,9 @@ void FlushStandardOutput() {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Before anything opens a file: a descriptor the shell closed must not be reused for one.
+    // Before anything opens a file: what the process was given is told apart from what it
+    // opens for itself, and a descriptor the shell closed must not be reused for one.
+    veltrane::host::NoteInheritedDescriptors();
     veltrane::host::HoldMissingStandardDescriptors();
     CLI::App app{"veltrane: lists, describes and renders the module's 3D transitions"};
     app.require_subcommand(1);
