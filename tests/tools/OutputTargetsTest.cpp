@@ -406,12 +406,17 @@ TEST(OutputLinksTest, OutputsMeetingThroughALinkAreRefused) {
         const char* link;   // made in the run's folder
         const char* target; // the link's text
         bool targetExists;
+        const char* refusal;
     };
+    const char* kSheet = "is also the --sheet file";
+    const char* kFrames = "are one file through a link";
     const Case cases[] = {
-        {"sheet to a frame", "s.png", "o/f1.png", false},
-        {"sheet to a frame there", "s.png", "o/f1.png", true},
-        {"frame to the sheet", "o/f1.png", "../s.png", false},
-        {"frame to the sheet there", "o/f1.png", "../s.png", true},
+        {"sheet to a frame", "s.png", "o/f1.png", false, kSheet},
+        {"sheet to a frame there", "s.png", "o/f1.png", true, kSheet},
+        {"frame to the sheet", "o/f1.png", "../s.png", false, kSheet},
+        {"frame to the sheet there", "o/f1.png", "../s.png", true, kSheet},
+        {"frame to a later frame", "o/f0.png", "f2.png", false, kFrames},
+        {"frame to an earlier frame there", "o/f2.png", "f1.png", true, kFrames},
     };
     for (const Case& c : cases) {
         fs::remove_all(folder);
@@ -421,26 +426,32 @@ TEST(OutputLinksTest, OutputsMeetingThroughALinkAreRefused) {
         if (c.targetExists) {
             std::ofstream(target) << "old";
         }
-        const std::string pattern = (folder / "o" / "f%d.png").string();
-        test::Child child({"render", "0", "--size", "64x36", "--frames", "3", "-o", pattern,
-                           "--sheet", (folder / "s.png").string()},
+        test::Child child({"render", "0", "--size", "64x36", "--frames", "3", "-o",
+                           (folder / "o" / "f%d.png").string(), "--sheet",
+                           (folder / "s.png").string()},
                           folder);
         EXPECT_EQ(child.Wait(), 1) << c.name;
-        EXPECT_NE(child.Err().find("is also the --sheet file"), std::string::npos)
-            << c.name << ": " << child.Err();
+        EXPECT_NE(child.Err().find(c.refusal), std::string::npos) << c.name << ": " << child.Err();
         EXPECT_TRUE(fs::is_symlink(folder / c.link)) << c.name;
         EXPECT_EQ(fs::exists(target), c.targetExists) << c.name;
         if (c.targetExists) {
             EXPECT_EQ(FileText(target), "old") << c.name;
         }
-        std::vector<std::string> frames;
-        for (const auto& entry : fs::directory_iterator(folder / "o")) {
-            frames.push_back(entry.path().filename().string());
+        // In o/ only what the case made there: no frame was written.
+        std::vector<std::string> made;
+        for (const fs::path& path : {folder / c.link, target.lexically_normal()}) {
+            if (path.parent_path().filename() == "o" && fs::exists(fs::symlink_status(path))) {
+                made.push_back(path.filename().string());
+            }
         }
-        const bool frameInO = std::string(c.link) == "o/f1.png" || c.targetExists;
-        EXPECT_EQ(frames,
-                  frameInO ? std::vector<std::string>{"f1.png"} : std::vector<std::string>{})
-            << c.name;
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(folder / "o")) {
+            left.push_back(entry.path().filename().string());
+        }
+        std::sort(made.begin(), made.end());
+        made.erase(std::unique(made.begin(), made.end()), made.end());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, made) << c.name;
     }
     fs::remove_all(folder);
 }

@@ -68,4 +68,9 @@ bool FileIdentity::SameFile(const FileIdentity& other) const {
                    : resolved_ == other.resolved_;
 }
 
+std::string FileIdentity::Key() const {
+    return exists_ ? "node " + std::to_string(device_) + ":" + std::to_string(inode_)
+                   : "path " + resolved_.string();
+}
+
 } // namespace veltrane::host

@@ -26,6 +26,8 @@ public:
     // One file: both exist and are one device's one inode, or neither exists yet and both
     // resolve to one path.
     bool SameFile(const FileIdentity& other) const;
+    // A text equal for two identities exactly when SameFile holds, for sets of many files.
+    std::string Key() const;
 
 private:
     void ReadNode(const std::string& path);

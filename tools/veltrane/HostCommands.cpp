@@ -9,6 +9,7 @@
 #include <mutex>
 #include <new>
 #include <thread>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -184,12 +185,26 @@ void CheckOutputNames(const RenderOptions& options, const FramePattern* frames) 
         }
         taken.push_back({sheet, "--sheet"});
     }
-    // Every frame lies in one folder (the number is in the file name), resolved once.
-    if (frames != nullptr && !taken.empty()) {
+    // Every frame lies in one folder (the number is in the file name), resolved once. Two
+    // frames are one file only through a link (o/f0.png -> f1.png), which would keep the
+    // later frame alone; other frames are distinct names in one folder.
+    if (frames != nullptr) {
         const std::filesystem::path folder = FileIdentity::ResolvedFolder(frames->Path(0));
+        struct Frame {
+            int number;
+            bool link;
+        };
+        std::unordered_map<std::string, Frame> seen;
         for (int frame = 0; frame < options.frames; ++frame) {
             const std::string path = frames->Path(frame);
             const FileIdentity target(folder, path);
+            std::error_code error;
+            const Frame here{frame, std::filesystem::is_symlink(path, error)};
+            const auto [found, added] = seen.try_emplace(target.Key(), here);
+            if (!added && (here.link || found->second.link)) {
+                throw HostError("outputs " + Quoted(frames->Path(found->second.number)) + " and " +
+                                Quoted(path) + " are one file through a link; give other names");
+            }
             for (const Taken& other : taken) {
                 if (target.SameFile(other.file)) {
                     throw HostError("output " + Quoted(path) + " is also the " + other.what +
