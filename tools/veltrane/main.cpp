@@ -17,6 +17,7 @@
 #include "InheritedDescriptors.h"
 #include "Interrupt.h"
 #include "ModuleLoader.h"
+#include "OutputTarget.h"
 #include "PngIo.h"
 #include "PresetCommands.h"
 #include "StandardDescriptors.h"
@@ -234,7 +235,13 @@ int main(int argc, char** argv) {
         } else if (presetSave->parsed()) {
             veltrane::host::SavePreset(module.library(), presetOptions, std::cout);
         } else if (about->parsed()) {
-            veltrane::host::ShowAboutBox(module.library(), aboutOptions, std::cout);
+            // Every line of the box's, the help it would open included, goes where the
+            // picture does not.
+            veltrane::host::ShowAboutBox(
+                module.library(), aboutOptions,
+                aboutOptions.png.empty()
+                    ? std::cout
+                    : veltrane::host::SummaryStream(std::cout, aboutOptions.png));
         }
         FlushStandardOutput();
     } catch (const HostError& error) {
