@@ -37,6 +37,10 @@ Child::Child(const std::vector<std::string>& args, const fs::path& folder, const
                                           : open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
+        // As a shell starts it: the standard streams only, none of the test's descriptors
+        // nor the two just opened, so the program's own descriptors get the numbers they get
+        // for a user.
+        close_range(STDERR_FILENO + 1, ~0U, 0);
         if (redirect.closeOut) {
             close(STDOUT_FILENO);
         }

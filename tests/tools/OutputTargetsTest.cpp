@@ -314,6 +314,168 @@ TEST_P(OutputTargetsTest, AClosedStandardOutputIsAnErrorNotAnInterrupt) {
     ExpectOnly({});
 }
 
+// A writer's bytes on a standard stream are all that stream carries: the line naming what
+// was written goes to the other stream, and nowhere when both are the output (">f 2>&1").
+// The bytes are those the writer puts in a file of the same name.
+TEST_P(OutputTargetsTest, AStandardStreamOutputCarriesOnlyItsBytes) {
+    struct Case {
+        const char* path;
+        bool shared; // stdout and stderr one file
+    };
+    for (const Case c :
+         {Case{"/dev/stderr", false}, Case{"/dev/stdout", false}, Case{"/dev/fd/2", false},
+          Case{"/dev/stdout", true}, Case{"/dev/stderr", true}}) {
+        const std::string label = std::string(c.path) + (c.shared ? " 2>&1" : "");
+        fs::create_directories(dir_ / "reference");
+        const std::string reference =
+            (dir_ / "reference" / (fs::path(c.path).filename() += ".png")).string();
+        ASSERT_EQ(RunHost(GetParam().args(reference), dir_).status, 0) << label;
+        const std::string expected = FileText(reference);
+        fs::remove_all(dir_ / "reference");
+
+        const std::string both = Path("both.txt");
+        const int fd = c.shared ? open(both.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644) : -1;
+        test::Child child(GetParam().args(c.path), dir_, {.out = "", .err = fd, .outFd = fd});
+        const int status = child.Wait();
+        if (fd >= 0) {
+            close(fd);
+        }
+        EXPECT_EQ(status, 0) << label << ": " << child.Err();
+        const bool onStderr = std::string(c.path) != "/dev/stdout";
+        const std::string picture = c.shared   ? FileText(both)
+                                    : onStderr ? child.Err()
+                                               : child.Out();
+        EXPECT_EQ(picture, expected) << label;
+        if (!c.shared) {
+            const std::string other = onStderr ? child.Out() : child.Err();
+            EXPECT_NE(other.find(c.path), std::string::npos) << label << ": " << other;
+        }
+        fs::remove(both);
+    }
+    ExpectOnly({});
+}
+
+// A path naming a descriptor the program opened for itself (the interrupt's pipe, and
+// whatever it opens later) is refused as a closed one is: the program starts with the
+// standard streams only, so every number above them is its own.
+TEST_P(OutputTargetsTest, ADescriptorOfTheProgramsOwnIsRefused) {
+    for (int fd = 3; fd <= 9; ++fd) {
+        const std::string path = "/dev/fd/" + std::to_string(fd);
+        const HostRun run = RunHost(GetParam().args(path), dir_);
+        EXPECT_EQ(run.status, 1) << path;
+        EXPECT_EQ(run.err, "veltrane: cannot write " + path + ": descriptor " + std::to_string(fd) +
+                               " is closed\n");
+    }
+    ExpectOnly({});
+}
+
+// Frames on stdout and the sheet on stderr: each stream holds one picture, no line.
+TEST(OutputToStdoutTest, FramesOnStdoutAndTheSheetOnStderrLeaveNoLine) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("veltrane-both-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    test::Child child({"render", "0", "--size", "8x6", "--frames", "1", "-o", "/dev/stdout",
+                       "--sheet", "/dev/stderr"},
+                      folder);
+    EXPECT_EQ(child.Wait(), 0) << child.Err();
+    const std::string end = "IEND\xAE\x42\x60\x82";
+    for (const std::string& bytes : {child.Out(), child.Err()}) {
+        EXPECT_EQ(bytes.substr(0, kPngMagic.size()), kPngMagic);
+        ASSERT_GE(bytes.size(), end.size());
+        EXPECT_EQ(bytes.substr(bytes.size() - end.size()), end);
+    }
+    fs::remove_all(folder);
+}
+
+// While a run's sheet is to go to stderr, its progress lines and the interrupt's notices
+// stay out of it: after one signal only the failure's own line is there; after a second,
+// which ends the run at once, nothing (or that line, should the run have ended first).
+TEST(OutputToStdoutTest, AnInterruptedRunKeepsItsTextOutOfAStderrOutput) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("veltrane-quiet-" + std::to_string(getpid()));
+    for (const int signals : {1, 2}) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        // Long enough that progress is reported (after a second) before the signals.
+        test::Child child({"render", "0", "--size", "640x360", "--frames", "5000", "--jobs", "1",
+                           "-o", (folder / "f%04d.png").string(), "--sheet", "/dev/stderr"},
+                          folder);
+        usleep(1'500'000);
+        ASSERT_TRUE(child.Running()) << child.Err();
+        for (int k = 0; k < signals; ++k) {
+            child.Signal(SIGTERM);
+        }
+        EXPECT_EQ(child.Wait(), 128 + SIGTERM) << signals;
+        const std::string err = child.Err();
+        const std::string failure = "veltrane: interrupted; kept ";
+        if (signals == 1 || !err.empty()) {
+            EXPECT_EQ(err.substr(0, failure.size()), failure) << signals << ": " << err;
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << signals << ": " << err;
+        }
+    }
+    fs::remove_all(folder);
+}
+
+// Two outputs of one run that a link makes one file are refused alike whether the link's
+// target exists yet or not, either way round: nothing is written, the target not made.
+TEST(OutputLinksTest, OutputsMeetingThroughALinkAreRefused) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("veltrane-links-" + std::to_string(getpid()));
+    struct Case {
+        const char* name;
+        const char* link;   // made in the run's folder
+        const char* target; // the link's text
+        bool targetExists;
+        const char* refusal;
+    };
+    const char* kSheet = "is also the --sheet file";
+    const char* kFrames = "are one file through a link";
+    const Case cases[] = {
+        {"sheet to a frame", "s.png", "o/f1.png", false, kSheet},
+        {"sheet to a frame there", "s.png", "o/f1.png", true, kSheet},
+        {"frame to the sheet", "o/f1.png", "../s.png", false, kSheet},
+        {"frame to the sheet there", "o/f1.png", "../s.png", true, kSheet},
+        {"frame to a later frame", "o/f0.png", "f2.png", false, kFrames},
+        {"frame to an earlier frame there", "o/f2.png", "f1.png", true, kFrames},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(folder);
+        fs::create_directories(folder / "o");
+        fs::create_symlink(c.target, folder / c.link);
+        const fs::path target = (folder / c.link).parent_path() / c.target;
+        if (c.targetExists) {
+            std::ofstream(target) << "old";
+        }
+        test::Child child({"render", "0", "--size", "64x36", "--frames", "3", "-o",
+                           (folder / "o" / "f%d.png").string(), "--sheet",
+                           (folder / "s.png").string()},
+                          folder);
+        EXPECT_EQ(child.Wait(), 1) << c.name;
+        EXPECT_NE(child.Err().find(c.refusal), std::string::npos) << c.name << ": " << child.Err();
+        EXPECT_TRUE(fs::is_symlink(folder / c.link)) << c.name;
+        EXPECT_EQ(fs::exists(target), c.targetExists) << c.name;
+        if (c.targetExists) {
+            EXPECT_EQ(FileText(target), "old") << c.name;
+        }
+        // In o/ only what the case made there: no frame was written.
+        std::vector<std::string> made;
+        for (const fs::path& path : {folder / c.link, target.lexically_normal()}) {
+            if (path.parent_path().filename() == "o" && fs::exists(fs::symlink_status(path))) {
+                made.push_back(path.filename().string());
+            }
+        }
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(folder / "o")) {
+            left.push_back(entry.path().filename().string());
+        }
+        std::sort(made.begin(), made.end());
+        made.erase(std::unique(made.begin(), made.end()), made.end());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, made) << c.name;
+    }
+    fs::remove_all(folder);
+}
+
 // "--sheet /dev/stdout | viewer": the picture is all the viewer reads; the line that names
 // what was written goes to stderr instead.
 TEST(OutputToStdoutTest, APictureOnAPipedStdoutIsFollowedByNothing) {

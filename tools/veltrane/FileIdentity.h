@@ -1,7 +1,9 @@
 // Which file a path names, so that two names of one file are told apart from two files,
 // whatever links, "./" or "../" lie between: where the file exists, its device and inode (what
 // std::filesystem::equivalent compares, so a symbolic or hard link to it is the same file);
-// where it does not exist yet, the path with every existing folder resolved through links.
+// where it does not exist yet, the path with every existing folder resolved through links,
+// and a last name that is a link leading nowhere yet followed to where the writers would
+// make the file (so "s.png -> o/f1.png" and "o/f1.png" are one file before either exists).
 #pragma once
 
 #include <sys/types.h>
@@ -24,6 +26,8 @@ public:
     // One file: both exist and are one device's one inode, or neither exists yet and both
     // resolve to one path.
     bool SameFile(const FileIdentity& other) const;
+    // A text equal for two identities exactly when SameFile holds, for sets of many files.
+    std::string Key() const;
 
 private:
     void ReadNode(const std::string& path);

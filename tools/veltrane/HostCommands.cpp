@@ -8,6 +8,7 @@
 #include <mutex>
 #include <new>
 #include <thread>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "PngTarget.h"
 #include "PresetCommands.h"
 #include "ProgressReporter.h"
+#include "StandardStreamUse.h"
 #include "TemporaryFiles.h"
 #include "TestCards.h"
 #include "TextMatch.h"
@@ -171,12 +173,26 @@ void CheckOutputNames(const RenderOptions& options, const FramePattern* frames) 
         }
         taken.push_back({sheet, "--sheet"});
     }
-    // Every frame lies in one folder (the number is in the file name), resolved once.
-    if (frames != nullptr && !taken.empty()) {
+    // Every frame lies in one folder (the number is in the file name), resolved once. Two
+    // frames are one file only through a link (o/f0.png -> f1.png), which would keep the
+    // later frame alone; other frames are distinct names in one folder.
+    if (frames != nullptr) {
         const std::filesystem::path folder = FileIdentity::ResolvedFolder(frames->Path(0));
+        struct Frame {
+            int number;
+            bool link;
+        };
+        std::unordered_map<std::string, Frame> seen;
         for (int frame = 0; frame < options.frames; ++frame) {
             const std::string path = frames->Path(frame);
             const FileIdentity target(folder, path);
+            std::error_code error;
+            const Frame here{frame, std::filesystem::is_symlink(path, error)};
+            const auto [found, added] = seen.try_emplace(target.Key(), here);
+            if (!added && (here.link || found->second.link)) {
+                throw HostError("outputs " + Quoted(frames->Path(found->second.number)) + " and " +
+                                Quoted(path) + " are one file through a link; give other names");
+            }
             for (const Taken& other : taken) {
                 if (target.SameFile(other.file)) {
                     throw HostError("output " + Quoted(path) + " is also the " + other.what +
@@ -227,6 +243,18 @@ void PrepareTargets(const RenderOptions& options, const FramePattern* frames,
         CheckFileTarget(options.sheet, "--sheet");
     }
     RemoveStaleTemporariesBesideOutputs(options, frames);
+}
+
+// Every path the run writes to: each frame's, then the sheet's.
+std::vector<std::string> OutputPaths(const RenderOptions& options, const FramePattern* frames) {
+    std::vector<std::string> paths;
+    for (int frame = 0; frames != nullptr && frame < options.frames; ++frame) {
+        paths.push_back(frames->Path(frame));
+    }
+    if (!options.sheet.empty()) {
+        paths.push_back(options.sheet);
+    }
+    return paths;
 }
 
 // --jobs 0, like no --jobs at all, is one thread per processor.
@@ -390,6 +418,9 @@ void RenderEffect(IEffectLibrary& library, const RenderOptions& options, std::os
         outputs.RemoveEmptyFolders();
         throw;
     }
+    const StandardStreamUse streams = StandardStreamUse::Of(OutputPaths(options, framePattern));
+    // Until the summary: a failure's line comes after this ends, on stderr.
+    const QuietStandardError quiet(streams.err);
     try {
         if (writeFrames) {
             RenderFrameFiles(renderer, request, pattern, options.frames, compression, outputs);
@@ -412,14 +443,14 @@ void RenderEffect(IEffectLibrary& library, const RenderOptions& options, std::os
         throw;
     }
 
+    std::ostream& summary = SummaryStream(out, streams);
     if (writeFrames) {
-        SummaryStream(out, pattern.Path(0))
-            << "wrote " << options.frames << (options.frames == 1 ? " frame: " : " frames: ")
-            << pattern.Path(0)
-            << (options.frames > 1 ? " .. " + pattern.Path(options.frames - 1) : "") << "\n";
+        summary << "wrote " << options.frames << (options.frames == 1 ? " frame: " : " frames: ")
+                << pattern.Path(0)
+                << (options.frames > 1 ? " .. " + pattern.Path(options.frames - 1) : "") << "\n";
     }
     if (!options.sheet.empty()) {
-        SummaryStream(out, options.sheet) << "wrote contact sheet: " << options.sheet << "\n";
+        summary << "wrote contact sheet: " << options.sheet << "\n";
     }
     // The module owes every block and every memory reference back once its frames are done.
     if (memory.LiveBlocks() != 0) {

@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "HostError.h"
+#include "InheritedDescriptors.h"
 #include "StandardDescriptors.h"
 #include "TextMatch.h"
 #include "platform/OutputPath.h"
@@ -33,10 +34,11 @@ const char* RefusedKind(mode_t mode) {
 }
 
 // Refuses a descriptor of the process's that cannot take the bytes: closed (a standard one
-// the process was started without included), or open for reading only.
+// the process was started without included, and one the program opened for itself, which
+// the user's command line cannot have meant), or open for reading only.
 void CheckWritableDescriptor(int fd, const std::string& path) {
     const int flags = fcntl(fd, F_GETFL);
-    if (flags == -1 || StandardDescriptorWasClosed(fd)) {
+    if (flags == -1 || StandardDescriptorWasClosed(fd) || !DescriptorWasInherited(fd)) {
         throw HostError("cannot write " + path + ": " + DescriptorName(fd) + " is closed");
     }
     if ((flags & O_ACCMODE) == O_RDONLY) {
@@ -99,8 +101,15 @@ bool OutputTarget::IsStream(const std::string& path) {
            (S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode));
 }
 
+std::ostream& SummaryStream(std::ostream& out, const StandardStreamUse& outputs) {
+    if (!outputs.out) {
+        return out;
+    }
+    return outputs.err ? Nowhere() : std::cerr;
+}
+
 std::ostream& SummaryStream(std::ostream& out, const std::string& written) {
-    return OutputTarget::IsStream(written) ? std::cerr : out;
+    return SummaryStream(out, StandardStreamUse::Of({written}));
 }
 
 } // namespace veltrane::host

@@ -14,6 +14,8 @@
 #include <ostream>
 #include <string>
 
+#include "StandardStreamUse.h"
+
 namespace veltrane::host {
 
 // What a replaced file hands on to the file that replaces it.
@@ -34,16 +36,20 @@ struct OutputTarget {
 
     // Throws HostError, naming the output as `what` ("output", "--sheet"), for a folder, a
     // socket, a block device, a link chain that loops, a file the user may not write, and a
-    // descriptor of the process's that is closed or open only for reading.
+    // descriptor of the process's that is closed, open only for reading, or one the program
+    // opened for itself (InheritedDescriptors.h).
     static OutputTarget Find(const std::string& path, const std::string& what);
     // Whether `path` names a character device or a pipe that is there now, or one of the
     // process's own descriptors: outputs that take the bytes as they come, under any name.
     static bool IsStream(const std::string& path);
 };
 
-// Where the lines that name a written output go: `out`, or stderr when the output is a
-// stream, so that nothing follows the bytes into the pipe, terminal or file it took them to
-// ("--sheet /dev/stdout | viewer", "preset save X /dev/stdout >> log").
+// Where the lines that name a run's written outputs go: the standard stream that no output of
+// the run writes into, so that nothing follows the bytes into the pipe, terminal or file they
+// went to ("--sheet /dev/stdout | viewer", "--sheet /dev/stderr 2> s.png"). `out` stands for
+// stdout and is preferred; then std::cerr; Nowhere() when the outputs take both.
+std::ostream& SummaryStream(std::ostream& out, const StandardStreamUse& outputs);
+// The same for a run with the one output `written`.
 std::ostream& SummaryStream(std::ostream& out, const std::string& written);
 
 // The path a chain of symbolic links starting at `path` finally names (each link's text is

@@ -21,6 +21,7 @@
 #include "ParamText.h"
 #include "PresetFileText.h"
 #include "ReplacementFile.h"
+#include "StandardStreamUse.h"
 #include "TemporaryFiles.h"
 #include "veltrane/PresetSaver.h"
 
@@ -208,16 +209,18 @@ void SavePreset(IEffectLibrary& library, const PresetSaveOptions& options, std::
 
     // The folder is made as render makes its output folders; a failure removes what it made.
     OutputFiles folders;
+    const StandardStreamUse streams = StandardStreamUse::Of({options.file});
     try {
         folders.MakeParentDirectory(options.file);
         RemoveStaleTemporariesOf(FinalLinkTarget(options.file));
+        const QuietStandardError quiet(streams.err);
         WriteThroughSaver(library, entry.index, record, options.file);
     } catch (...) {
         folders.RemoveEmptyFolders();
         throw;
     }
-    SummaryStream(out, options.file) << "saved " << effect.name << " preset \"" << record.name
-                                     << "\" to " << options.file << "\n";
+    SummaryStream(out, streams) << "saved " << effect.name << " preset \"" << record.name
+                                << "\" to " << options.file << "\n";
 }
 
 std::vector<ParamValue> LoadPresetFile(IEffectLibrary& library, int effectIndex,

@@ -14,8 +14,10 @@
 #include "AboutCommand.h"
 #include "HostCommands.h"
 #include "HostError.h"
+#include "InheritedDescriptors.h"
 #include "Interrupt.h"
 #include "ModuleLoader.h"
+#include "OutputTarget.h"
 #include "PngIo.h"
 #include "PresetCommands.h"
 #include "StandardDescriptors.h"
@@ -167,7 +169,9 @@ void FlushStandardOutput() {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Before anything opens a file: a descriptor the shell closed must not be reused for one.
+    // Before anything opens a file: what the process was given is told apart from what it
+    // opens for itself, and a descriptor the shell closed must not be reused for one.
+    veltrane::host::NoteInheritedDescriptors();
     veltrane::host::HoldMissingStandardDescriptors();
     CLI::App app{"veltrane: lists, describes and renders the module's 3D transitions"};
     app.require_subcommand(1);
@@ -250,7 +254,13 @@ int main(int argc, char** argv) {
         } else if (presetSave->parsed()) {
             veltrane::host::SavePreset(module.library(), presetOptions, std::cout);
         } else if (about->parsed()) {
-            veltrane::host::ShowAboutBox(module.library(), aboutOptions, std::cout);
+            // Every line of the box's, the help it would open included, goes where the
+            // picture does not.
+            veltrane::host::ShowAboutBox(
+                module.library(), aboutOptions,
+                aboutOptions.png.empty()
+                    ? std::cout
+                    : veltrane::host::SummaryStream(std::cout, aboutOptions.png));
         }
         FlushStandardOutput();
     } catch (const HostError& error) {
