@@ -99,9 +99,8 @@ extern "C" void OnSignal(int signal) {
     constexpr char kAgain[] =
         "veltrane: interrupted again: stopped at once; finished frames kept, temporary files "
         "removed\n";
-    constexpr char kFirst[] = "veltrane: interrupted
-                              ";
-        const bool again = g_userSignals.load() > 1;
+    constexpr char kFirst[] = "veltrane: interrupted\n";
+    const bool again = g_userSignals.load() > 1;
     // Not into a picture or file the run is writing to stderr.
     if (!StandardErrorIsQuiet() && write(STDERR_FILENO, again ? kAgain : kFirst,
                                          again ? sizeof kAgain - 1 : sizeof kFirst - 1) < 0) {
