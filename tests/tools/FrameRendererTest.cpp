@@ -3,6 +3,8 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <future>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -153,6 +155,78 @@ TEST_F(FrameRendererTest, TheEarliestFramesFailureIsReported) {
         ADD_FAILURE() << "no failure reported";
     } catch (const HostError& error) {
         EXPECT_STREQ(error.what(), "disk full at frame 4");
+    }
+}
+
+// A gate that holds every frame from `first` on until it is closed.
+class HoldingGate final : public FrameGate {
+public:
+    explicit HoldingGate(int first) : first_(first) {}
+    bool Admit(int frame) override {
+        std::unique_lock lock(mutex_);
+        opened_.wait(lock, [&] { return closed_ || frame < first_; });
+        return !closed_;
+    }
+    void Close() noexcept override {
+        {
+            std::lock_guard lock(mutex_);
+            closed_ = true;
+        }
+        opened_.notify_all();
+    }
+
+private:
+    const int first_;
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    bool closed_ = false;
+};
+
+// Threads held at a gate are let go when the render stops early, whichever way it stops, and
+// draw nothing more; the failure reported is the one that stopped it.
+TEST_F(FrameRendererTest, AFailureOrCancelLetsGoOfThreadsHeldAtTheGate) {
+    struct Case {
+        const char* what;
+        double failAt; // the effect fails at this progress
+        int sinkFailsAt;
+        int cancelsAt;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"render", 1.0 / 7.0, -1, -1, "failed to render frame 1"},
+        {"sink", -1.0, 1, -1, "disk full"},
+        {"cancel", -1.0, -1, 1, "interrupted"},
+    };
+    for (const Case& c : cases) {
+        library_.failAtProgress = c.failAt;
+        library_.renderedProgress.clear();
+        HoldingGate gate(2);
+        std::atomic<bool> cancel{false};
+        RenderRequest request = Request(8, 4);
+        request.gate = &gate;
+        request.cancel = &cancel;
+        std::future<void> run = std::async(std::launch::async, [&] {
+            renderer_.Run(request, [&](int frame, const BgraImage&) {
+                if (frame == c.sinkFailsAt) {
+                    throw HostError("disk full");
+                }
+                cancel = cancel || frame == c.cancelsAt;
+            });
+        });
+        if (run.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            ADD_FAILURE() << c.what << ": the render did not end; letting its threads go";
+            gate.Close();
+        }
+        try {
+            run.get();
+            ADD_FAILURE() << c.what << ": no failure reported";
+        } catch (const HostError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos)
+                << c.what << ": " << error.what();
+        }
+        for (const double progress : library_.renderedProgress) {
+            EXPECT_LT(progress, 2.0 / 7.0) << c.what << ": a held frame was drawn";
+        }
     }
 }
 

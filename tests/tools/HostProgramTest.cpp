@@ -10,10 +10,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -280,6 +282,73 @@ std::string LeaveTemporary(const fs::path& target) {
     EXPECT_EQ(status, 0);
     path.resize(length > 0 ? static_cast<size_t>(length) : 0);
     return fs::path(path).filename().string();
+}
+
+// A small file system that fills up while several threads write frames over names that held
+// the user's files: each name then holds its new frame, for a run from the first frame that the
+// line counts, or exactly its old file; no temporary file is left. The file system is a tmpfs
+// mounted in a mount namespace of the run's own (root only; skipped where it cannot mount), and
+// what the run left is copied out before the namespace goes. Several runs, as the threads'
+// timing decides which frames finish first.
+TEST_F(HostProgramTest, AFullDiskUnderSeveralJobsKeepsEveryNameNewOrOld) {
+    constexpr int kFrames = 30;
+    const char* script = R"sh(set -u
+mount -t tmpfs -o size=600k veltrane-test "$1/fs" || exit 0
+: > "$1/mounted"
+i=0
+while [ $i -lt 30 ]; do
+    printf 'old frame %02d' $i > "$(printf '%s/fs/f_%02d.png' "$1" $i)"
+    i=$((i + 1))
+done
+"$2" render "3D Twist" --frames 30 --jobs "$3" -o "$1/fs/f_%02d.png" 2> "$1/stderr.txt"
+echo $? > "$1/status.txt"
+cp -a "$1/fs/." "$1/after/")sh";
+    std::ofstream(dir_ / "fill.sh") << script;
+    // More threads than frames that fit make a later frame finishing first likelier.
+    const int jobs[] = {4, 8, 16, 16, 16, 16};
+    for (int run = 0; run < static_cast<int>(std::size(jobs)); ++run) {
+        const fs::path folder = dir_ / ("run" + std::to_string(run));
+        fs::create_directories(folder / "fs");
+        fs::create_directories(folder / "after");
+        const std::string command = "unshare -m sh '" + (dir_ / "fill.sh").string() + "' '" +
+                                    folder.string() + "' '" + VELTRANE_TOOL_PATH + "' " +
+                                    std::to_string(jobs[run]) + " 2> '" +
+                                    (folder / "unshare.txt").string() + "'";
+        const int status = std::system(command.c_str());
+        if (!fs::exists(folder / "mounted")) {
+            GTEST_SKIP() << "cannot mount a small file system here (status " << status
+                         << "): " << FileText(folder / "unshare.txt");
+        }
+        const std::string err = FileText(folder / "stderr.txt");
+        EXPECT_EQ(FileText(folder / "status.txt"), "1\n") << err;
+        // "cannot write DIR/f_07.png: No space left on device; kept 7 of 30 frames in DIR"
+        const std::string fsPath = (folder / "fs").string();
+        const std::string head = "veltrane: cannot write " + fsPath + "/f_";
+        ASSERT_EQ(err.rfind(head, 0), 0) << err;
+        const int failed = std::stoi(err.substr(head.size(), 2));
+        char line[512];
+        std::snprintf(line, sizeof line,
+                      "%s%02d.png: No space left on device; kept %d of %d frames in %s\n",
+                      head.c_str(), failed, failed, kFrames, fsPath.c_str());
+        EXPECT_EQ(err, line) << "the frame that failed is the first one missing";
+        EXPECT_GT(failed, 0);
+        EXPECT_LT(failed, kFrames);
+
+        for (int frame = 0; frame < kFrames; ++frame) {
+            char name[16];
+            std::snprintf(name, sizeof name, "f_%02d.png", frame);
+            const fs::path file = folder / "after" / name;
+            if (frame < failed) {
+                EXPECT_EQ(ReadPng(file.string()).width, 640) << "run " << run << ": " << name;
+            } else {
+                char old[32];
+                std::snprintf(old, sizeof old, "old frame %02d", frame);
+                EXPECT_EQ(FileText(file), old) << "run " << run << ": " << name;
+            }
+        }
+        EXPECT_EQ(HiddenFiles(folder / "after"), std::vector<std::string>{})
+            << "run " << run << ": no temporary file is left";
+    }
 }
 
 // A run killed outright leaves its temporary files; the next run writing the same outputs

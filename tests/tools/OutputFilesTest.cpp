@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <vector>
 
 #include "HostError.h"
 #include "OutputFiles.h"
@@ -49,41 +48,6 @@ TEST(OutputFilesTest, CleanUpRemovesOnlyEmptyFoldersTheRunMade) {
     EXPECT_TRUE(fs::exists(dir / "old" / "kept.png"));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
     fs::remove_all(dir);
-}
-
-// A failed write with several render threads (a full disk) may strike frames in the middle
-// while later ones finish: what is kept is a run from the first frame, as one thread would
-// have left, and the count says how many. Files that are no frames stay.
-TEST(OutputFilesTest, AfterAFailureTheFramesKeptAreARunFromTheFirst) {
-    struct Case {
-        std::vector<int> finished; // in the order the threads finished them
-        std::vector<int> kept;
-    };
-    const Case cases[] = {
-        {{0, 3}, {0}}, {{3, 0, 1, 5}, {0, 1}}, {{2, 1}, {}}, {{0, 1, 2}, {0, 1, 2}}, {{}, {}},
-    };
-    for (const Case& c : cases) {
-        const fs::path dir = TestFolder("run");
-        OutputFiles outputs;
-        std::ofstream(dir / "sheet.png") << "sheet";
-        outputs.AddFile((dir / "sheet.png").string());
-        for (const int frame : c.finished) {
-            const fs::path path = dir / ("f_" + std::to_string(frame) + ".png");
-            std::ofstream(path) << "frame";
-            outputs.AddFile(path.string(), frame);
-        }
-        outputs.KeepLeadingFrames();
-        std::vector<int> left;
-        for (int frame = 0; frame < 8; ++frame) {
-            if (fs::exists(dir / ("f_" + std::to_string(frame) + ".png"))) {
-                left.push_back(frame);
-            }
-        }
-        EXPECT_EQ(left, c.kept) << "finished " << testing::PrintToString(c.finished);
-        EXPECT_EQ(outputs.FileCount(), static_cast<int>(c.kept.size()) + 1);
-        EXPECT_TRUE(fs::exists(dir / "sheet.png"));
-        fs::remove_all(dir);
-    }
 }
 
 TEST(OutputFilesTest, AFolderNoFileCanBeCreatedInIsRefusedUpFront) {

@@ -6,7 +6,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "CraftedPng.h"
@@ -416,6 +418,32 @@ TEST_F(PngIoTest, AWriteReplacesTheOldFileWhole) {
     WritePng(Path("a.png"), Pattern(2, 3));
     EXPECT_EQ(ReadPng(Path("a.png")).pixels, Pattern(2, 3).pixels);
     EXPECT_EQ(FilesInDir(), 1);
+}
+
+// A picture written and not yet committed is whole under its temporary name while the old
+// file stays; the commit puts it in place, and dropping it instead leaves the old file alone.
+TEST_F(PngIoTest, APendingWriteReplacesNothingUntilItsCommit) {
+    for (const bool commit : {true, false}) {
+        std::ofstream(Path("a.png")) << "old";
+        {
+            const std::unique_ptr<ReplacementFile> pending =
+                WritePngPending(Path("a.png"), Pattern(4, 3), PngCompression::Fast);
+            EXPECT_EQ(ReadPng(pending->WritingPath()).pixels, Pattern(4, 3).pixels);
+            std::ifstream old(Path("a.png"));
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "old");
+            EXPECT_EQ(FilesInDir(), 2);
+            if (commit) {
+                pending->Commit();
+            }
+        }
+        EXPECT_EQ(FilesInDir(), 1) << "commit " << commit;
+        if (commit) {
+            EXPECT_EQ(ReadPng(Path("a.png")).pixels, Pattern(4, 3).pixels);
+        } else {
+            std::ifstream old(Path("a.png"));
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "old");
+        }
+    }
 }
 
 } // namespace

@@ -32,16 +32,27 @@ struct Shared {
     std::mutex failureMutex;
     std::exception_ptr failure;
     int failedFrame = 0;
+    FrameGate* gate = nullptr;
 
     void Fail(std::exception_ptr error, int frame = kNoFrame) {
-        std::lock_guard lock(failureMutex);
-        if (!failure || frame < failedFrame) {
-            failure = error;
-            failedFrame = frame;
+        {
+            std::lock_guard lock(failureMutex);
+            if (!failure || frame < failedFrame) {
+                failure = error;
+                failedFrame = frame;
+            }
+            stop = true;
         }
-        stop = true;
+        // A thread held at the gate would otherwise wait for a frame that never comes.
+        if (gate != nullptr) {
+            gate->Close();
+        }
     }
 };
+
+bool Cancelled(const RenderRequest& request) {
+    return request.cancel != nullptr && request.cancel->load();
+}
 
 std::string FrameText(int frame, double progress) {
     char text[64];
@@ -60,8 +71,14 @@ void RenderOnThread(const RenderRequest& request, IVideoEffect& effect, IHostMem
         const int frames = static_cast<int>(request.progress.size());
         for (frame = shared.nextFrame++; frame < frames && !shared.stop;
              frame = shared.nextFrame++) {
-            if (request.cancel != nullptr && request.cancel->load()) {
+            if (Cancelled(request)) {
                 throw HostError("interrupted");
+            }
+            if (request.gate != nullptr && !request.gate->Admit(frame)) {
+                if (Cancelled(request)) {
+                    throw HostError("interrupted");
+                }
+                break; // closed by another thread's failure, which is the one reported
             }
             ++shared.busy;
             const struct Done {
@@ -125,9 +142,14 @@ void FrameRenderer::Run(const RenderRequest& request, const FrameSink& sink,
     }
 
     Shared shared;
+    shared.gate = request.gate;
     std::optional<InterruptNotice> notice;
     if (request.cancel != nullptr) {
-        notice.emplace([&shared, progress] {
+        notice.emplace([&shared, &request, progress] {
+            // Threads held at the gate draw nothing more; those drawing finish their frame.
+            if (request.gate != nullptr) {
+                request.gate->Close();
+            }
             const std::string text = StoppingText(shared.busy.load());
             if (progress != nullptr) {
                 progress->Say(text);

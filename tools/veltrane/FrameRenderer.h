@@ -17,6 +17,20 @@ namespace veltrane::host {
 
 class ProgressReporter;
 
+// Holds a render thread back before it draws a frame, for a sink that cannot take frames
+// arbitrarily far ahead of the earliest one it still waits for (OrderedPlacement.h).
+class FrameGate {
+public:
+    // Blocks the calling render thread until `frame` may be drawn; false once the gate is
+    // closed, at once for a thread waiting in it.
+    virtual bool Admit(int frame) = 0;
+    // Ends every wait in Admit, now and later, with false. Safe from any thread.
+    virtual void Close() noexcept = 0;
+
+protected:
+    ~FrameGate() = default;
+};
+
 struct RenderRequest {
     IEffectLibrary* library = nullptr;
     int effectIndex = 0;
@@ -30,6 +44,9 @@ struct RenderRequest {
     // cancel flag, the first interrupt during Run says at once how many frames are still
     // being drawn (on `progress`, or stderr without one).
     const std::atomic<bool>* cancel = nullptr;
+    // When set, every frame passes it before it is drawn; the render closes it when it stops
+    // early (a failure, a cancel, the first interrupt), so that no thread stays held.
+    FrameGate* gate = nullptr;
 };
 
 // Receives each finished frame, from the render threads, possibly several at once; the

@@ -25,6 +25,7 @@
 #include "HostMemory.h"
 #include "HostParams.h"
 #include "Interrupt.h"
+#include "OrderedPlacement.h"
 #include "OutputFiles.h"
 #include "OutputTarget.h"
 #include "ParamText.h"
@@ -278,19 +279,37 @@ std::string KeptText(const OutputFiles& outputs, int frames, const FramePattern*
            (frames == 1 ? " frame" : " frames") + " in " + folder;
 }
 
-// Writes every frame through the pattern, noting each file in `outputs`.
+// Writes every frame through the pattern, putting the frames in place in order, and notes in
+// `outputs` each frame in place, also when the render fails: a run from the first frame.
 void RenderFrameFiles(FrameRenderer& renderer, RenderRequest request, const FramePattern& pattern,
                       int frames, PngCompression compression, OutputFiles& outputs) {
     request.progress = TransitionProgress(frames);
+    OrderedPlacement placement(request.jobs);
+    request.gate = &placement;
+    const auto notePlaced = [&] {
+        for (int frame = 0; frame < placement.Placed(); ++frame) {
+            outputs.AddFile(pattern.Path(frame));
+        }
+    };
     ProgressReporter progress(std::cerr, request.effectName, frames, isatty(STDERR_FILENO) != 0);
-    renderer.Run(
-        request,
-        [&](int frame, const BgraImage& picture) {
-            const std::string path = pattern.Path(frame);
-            WritePng(path, picture, compression);
-            outputs.AddFile(path, frame);
-        },
-        &progress);
+    try {
+        renderer.Run(
+            request,
+            [&](int frame, const BgraImage& picture) {
+                try {
+                    placement.Place(frame,
+                                    WritePngPending(pattern.Path(frame), picture, compression));
+                } catch (...) {
+                    placement.Abandon(frame);
+                    throw;
+                }
+            },
+            &progress);
+    } catch (...) {
+        notePlaced();
+        throw;
+    }
+    notePlaced();
 }
 
 void RenderSheetFile(FrameRenderer& renderer, RenderRequest request, const std::string& path,
@@ -429,12 +448,10 @@ void RenderEffect(IEffectLibrary& library, const RenderOptions& options, std::os
             RenderSheetFile(renderer, request, options.sheet, compression, outputs);
         }
     } catch (const HostError& error) {
-        // Every finished frame is a complete file: keep those from the first on, and say so.
-        outputs.KeepLeadingFrames();
+        // The frames in place, a run from the first, stay; say how many.
         outputs.RemoveEmptyFolders();
         throw HostError(error.what() + KeptText(outputs, options.frames, framePattern));
     } catch (const std::bad_alloc&) {
-        outputs.KeepLeadingFrames();
         outputs.RemoveEmptyFolders();
         throw HostError(std::string(kOutOfMemory) +
                         KeptText(outputs, options.frames, framePattern));

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -37,27 +36,9 @@ void OutputFiles::MakeParentDirectory(const std::string& path) {
     CheckWritableFolder(folder.empty() ? fs::path(".") : folder);
 }
 
-void OutputFiles::AddFile(const std::string& path, int frame) {
+void OutputFiles::AddFile(const std::string& path) {
     std::lock_guard lock(mutex_);
-    files_.push_back({path, frame});
-}
-
-void OutputFiles::KeepLeadingFrames() noexcept {
-    std::lock_guard lock(mutex_);
-    std::vector<bool> written;
-    for (const Written& file : files_) {
-        if (file.frame >= 0) {
-            written.resize(std::max(written.size(), static_cast<size_t>(file.frame) + 1));
-            written[static_cast<size_t>(file.frame)] = true;
-        }
-    }
-    const auto firstMissing =
-        static_cast<int>(std::find(written.begin(), written.end(), false) - written.begin());
-    std::erase_if(files_, [&](const Written& file) {
-        // Written by this render, after the old file of that name was already replaced:
-        // removing it loses nothing that was there before the run.
-        return file.frame > firstMissing && unlink(file.path.c_str()) == 0;
-    });
+    files_.push_back(path);
 }
 
 int OutputFiles::FileCount() const {

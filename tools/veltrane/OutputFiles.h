@@ -1,10 +1,9 @@
-// What one render puts on disk: the folders it had to create and the files it finished.
-// Every file is written under a temporary name and renamed into place whole, so a file the
-// render finished is complete and a file it did not reach is as it was. A failure or an
-// interrupt therefore keeps the finished files, deletes nothing that was there before, and
-// removes only folders the render created that are still empty. The frames kept are always a
-// run from the first one: a frame finished after one that failed is removed again, so that
-// whatever the jobs, a failed render leaves what a single thread would have.
+// What one render puts on disk: the folders it had to create and the files it put in place.
+// Every file is written under a temporary name and renamed into place whole, so a file in
+// place is complete and a name the render did not reach holds what it held before. A failure
+// or an interrupt therefore keeps the files in place, deletes nothing that was there before,
+// and removes only folders the render created that are still empty. The frames go in place in
+// order (OrderedPlacement.h), so those kept are a run from the first one, whatever the jobs.
 #pragma once
 
 #include <filesystem>
@@ -20,12 +19,8 @@ public:
     // and makes sure a file can be created in the folder of the file a link at `path` leads
     // to (none for a device or pipe). Throws HostError when it cannot.
     void MakeParentDirectory(const std::string& path);
-    // Notes a file written completely; `frame` is its frame number, or -1 for a file that is
-    // no frame (the contact sheet). Safe to call from every render thread.
-    void AddFile(const std::string& path, int frame = -1);
-    // Removes the noted frames that follow the first frame not written, and forgets them.
-    // Call once the render threads have ended.
-    void KeepLeadingFrames() noexcept;
+    // Notes a file put in place. Safe to call from every render thread.
+    void AddFile(const std::string& path);
     // The files noted so far.
     int FileCount() const;
     // Removes the noted folders that are empty, deepest first; never a file. Call once the
@@ -34,11 +29,7 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    struct Written {
-        std::string path;
-        int frame; // -1: no frame
-    };
-    std::vector<Written> files_;
+    std::vector<std::string> files_;
     std::vector<std::filesystem::path> folders_; // each after the folder holding it
 };
 

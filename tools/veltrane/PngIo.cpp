@@ -286,13 +286,19 @@ BgraImage ReadPng(const std::string& path) {
     return DecodePng(path, ReadPngHeader(path));
 }
 
-void WritePng(const std::string& path, const BgraImage& image, PngCompression compression) {
-    ReplacementFile output(path, "output");
+std::unique_ptr<ReplacementFile> WritePngPending(const std::string& path, const BgraImage& image,
+                                                 PngCompression compression) {
+    auto output = std::make_unique<ReplacementFile>(path, "output");
     WriteFailure failure;
-    if (!EncodePng(output.file(), image, compression, failure)) {
+    if (!EncodePng(output->file(), image, compression, failure)) {
         throw HostError("cannot write " + path + ": " + failure.message);
     }
-    output.Commit();
+    output->Finish();
+    return output;
+}
+
+void WritePng(const std::string& path, const BgraImage& image, PngCompression compression) {
+    WritePngPending(path, image, compression)->Commit();
 }
 
 } // namespace veltrane::host

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "BgraImage.h"
+#include "ReplacementFile.h"
 
 namespace veltrane::host {
 
@@ -65,6 +67,13 @@ enum class PngCompression {
 // directly (ReplacementFile.h). Throws HostError with the system's reason.
 void WritePng(const std::string& path, const BgraImage& image,
               PngCompression compression = PngCompression::Fast);
+
+// WritePng without the rename: the picture is whole on disk under its temporary name (and
+// synced where it replaces a file), the file closed; its Commit puts it at `path`, and
+// dropping it removes the temporary file. For writers that put several files in place in an
+// order of their own (OrderedPlacement.h). Throws HostError with the system's reason.
+std::unique_ptr<ReplacementFile> WritePngPending(const std::string& path, const BgraImage& image,
+                                                 PngCompression compression);
 
 // The largest width or height the host reads or renders.
 constexpr int kMaxImageSide = 16384;

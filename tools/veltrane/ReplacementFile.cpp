@@ -105,21 +105,39 @@ void ReplacementFile::Write(const void* data, size_t size) {
     }
 }
 
-void ReplacementFile::Commit() {
-    const bool flushed = std::fflush(file_) == 0 && std::ferror(file_) == 0;
-    const int flushError = errno;
-    const bool closed = std::fclose(file_) == 0;
-    const int closeError = errno;
-    file_ = nullptr;
-    if (!flushed || !closed) {
-        Fail(!flushed ? flushError : closeError);
-    }
-    if (!temporary_) {
+void ReplacementFile::Finish() {
+    if (finished_) {
         return;
     }
+    finished_ = true;
+    bool done = std::fflush(file_) == 0 && std::ferror(file_) == 0;
+    int error = errno;
+    // Replacing a user's file: the data reaches the disk before the name moves to it.
+    if (done && temporary_ && target_.replaced && fsync(fileno(file_)) != 0) {
+        done = false;
+        error = errno;
+    }
+    const bool closed = std::fclose(file_) == 0;
+    if (done && !closed) {
+        error = errno;
+    }
+    file_ = nullptr;
+    // The stream's waits are over; the wait belongs to this thread, and Commit may come on
+    // another.
+    wait_.reset();
+    if (!done || !closed) {
+        Fail(error);
+    }
     // By name: a writer given WritingPath() may have put a new file there.
-    if (target_.replaced && !TakeOver(writing_, *target_.replaced)) {
+    if (temporary_ && target_.replaced && !TakeOver(writing_, *target_.replaced)) {
         Fail(errno);
+    }
+}
+
+void ReplacementFile::Commit() {
+    Finish();
+    if (!temporary_) {
+        return;
     }
     temporary_ = false;
     if (const int error = CommitTemporary(writing_, target_.path); error != 0) {

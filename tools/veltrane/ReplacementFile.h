@@ -35,8 +35,15 @@ public:
 
     // Appends bytes; throws HostError with the system's reason.
     void Write(const void* data, size_t size);
-    // Flushes and closes; a file is then renamed over its target. Throws HostError with the
-    // system's reason ("No space left on device"), after discarding the temporary file.
+    // Flushes and closes, renaming nothing: a file's bytes are then whole under the temporary
+    // name, which waits for Commit (or goes with the object). A temporary file that is to
+    // replace an existing file is synced first, so that a crash after the rename leaves the
+    // new file whole rather than empty; a new name needs no sync, as nothing is lost with it.
+    // Throws HostError with the system's reason ("No space left on device"), after discarding
+    // the temporary file.
+    void Finish();
+    // Finishes, if Finish was not called; a file is then renamed over its target. Throws
+    // HostError as Finish does.
     void Commit();
 
 private:
@@ -47,7 +54,8 @@ private:
     OutputTarget target_;
     std::string writing_;
     std::FILE* file_ = nullptr;
-    bool temporary_ = false;                // a temporary file exists and is ours to remove
+    bool temporary_ = false; // a temporary file exists and is ours to remove
+    bool finished_ = false;
     std::optional<InterruptibleWait> wait_; // a stream: its waits end on an interrupt
 };
 
