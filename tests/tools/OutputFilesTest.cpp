@@ -8,6 +8,7 @@
 
 #include "HostError.h"
 #include "OutputFiles.h"
+#include "ReplacementFile.h"
 
 namespace veltrane::host {
 namespace {
@@ -48,6 +49,43 @@ TEST(OutputFilesTest, CleanUpRemovesOnlyEmptyFoldersTheRunMade) {
     EXPECT_TRUE(fs::exists(dir / "old" / "kept.png"));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
     fs::remove_all(dir);
+}
+
+// Another run that ends removes the empty folders it made, perhaps just after this run checked
+// or made the same ones: the write made afterwards makes them again, notes them, and a failure
+// after that removes them as it removes every folder the run made.
+TEST(OutputFilesTest, AFolderAnotherRunRemovedIsMadeAgainWhenWritten) {
+    struct Case {
+        const char* name;
+        bool madeByThisRun; // else it stood when this run checked it
+    };
+    for (const Case& c : {Case{"made", true}, Case{"checked", false}}) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = TestFolder(std::string("remade-") + c.name);
+        const fs::path frame = dir / "a" / "b" / "f.png";
+        if (!c.madeByThisRun) {
+            fs::create_directories(frame.parent_path());
+        }
+        OutputFiles outputs;
+        outputs.MakeParentDirectory(frame.string());
+        fs::remove_all(dir / "a"); // the other run's clean-up
+        EXPECT_THROW(ReplacementFile(frame.string(), "output"), HostError)
+            << "without the run's record the folder stays gone";
+
+        {
+            ReplacementFile file(frame.string(), "output", &outputs);
+            file.Write("png", 3);
+            file.Commit();
+        }
+        EXPECT_TRUE(fs::is_regular_file(frame));
+
+        fs::remove_all(dir / "a");
+        { ReplacementFile abandoned(frame.string(), "output", &outputs); }
+        EXPECT_TRUE(fs::is_directory(frame.parent_path()));
+        outputs.RemoveEmptyFolders();
+        EXPECT_FALSE(fs::exists(dir / "a")) << "folders made again are the run's to remove";
+        fs::remove_all(dir);
+    }
 }
 
 TEST(OutputFilesTest, AFolderNoFileCanBeCreatedInIsRefusedUpFront) {

@@ -34,8 +34,9 @@ constexpr int kVersionText = 1002;
 // failure is kept and reported once the box has ended.
 class AboutAnswer : public IHostWindow {
 public:
-    AboutAnswer(const AboutOptions& options, std::string png, std::ostream& out)
-        : options_(options), png_(std::move(png)), out_(out) {}
+    AboutAnswer(const AboutOptions& options, std::string png, OutputFiles& folders,
+                std::ostream& out)
+        : options_(options), png_(std::move(png)), folders_(folders), out_(out) {}
 
     void RunModalDialog(IDialogView& dialog) noexcept override {
         shown_ = true;
@@ -95,7 +96,7 @@ private:
                         painted.data() + static_cast<size_t>(y) * picture.rowBytes(),
                         static_cast<size_t>(picture.rowBytes()));
         }
-        WritePng(png_, picture);
+        WritePng(png_, picture, PngCompression::Fast, &folders_);
     }
 
     // Opens on the desktop where there is one; otherwise says what it would open.
@@ -115,6 +116,7 @@ private:
 
     const AboutOptions& options_;
     std::string png_;
+    OutputFiles& folders_; // the picture's, made before the box comes up
     std::ostream& out_;
     bool shown_ = false;
     std::string title_;
@@ -139,9 +141,9 @@ void ShowAboutBox(IEffectLibrary& library, const AboutOptions& options, std::ost
     if (services == nullptr) {
         throw HostError("the module offers no services object");
     }
-    AboutAnswer answer(options, png, out);
     // The picture's folders are made as render makes its outputs'; a failure removes them.
     OutputFiles folders;
+    AboutAnswer answer(options, png, folders, out);
     try {
         if (!png.empty()) {
             folders.MakeParentDirectory(png);

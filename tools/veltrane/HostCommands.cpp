@@ -297,8 +297,8 @@ void RenderFrameFiles(FrameRenderer& renderer, RenderRequest request, const Fram
             request,
             [&](int frame, const BgraImage& picture) {
                 try {
-                    placement.Place(frame,
-                                    WritePngPending(pattern.Path(frame), picture, compression));
+                    placement.Place(frame, WritePngPending(pattern.Path(frame), picture,
+                                                           compression, &outputs));
                 } catch (...) {
                     placement.Abandon(frame);
                     throw;
@@ -322,7 +322,7 @@ void RenderSheetFile(FrameRenderer& renderer, RenderRequest request, const std::
         std::lock_guard lock(sheetMutex);
         sheet.Place(cell, picture);
     });
-    WritePng(path, sheet.image(), compression);
+    WritePng(path, sheet.image(), compression, &outputs);
     outputs.AddFile(path);
 }
 

@@ -14,19 +14,8 @@ namespace veltrane::host {
 void OutputFiles::MakeParentDirectory(const std::string& path) {
     namespace fs = std::filesystem;
     const fs::path parent = fs::path(path).parent_path();
-    std::error_code error;
-    if (!parent.empty() && !fs::is_directory(parent, error)) {
-        std::vector<fs::path> missing; // deepest first
-        for (fs::path folder = parent; !folder.empty() && !fs::exists(folder, error);
-             folder = folder.parent_path()) {
-            missing.push_back(folder);
-        }
-        // Noted before creating, so that a creation failing half way is undone too.
-        folders_.insert(folders_.end(), missing.rbegin(), missing.rend());
-        fs::create_directories(parent, error);
-        if (error) {
-            throw HostError("cannot create directory " + parent.string() + ": " + error.message());
-        }
+    if (const std::error_code error = MakeFolders(parent)) {
+        throw HostError("cannot create directory " + parent.string() + ": " + error.message());
     }
     // The file is made beside the one a link leads to; a device or pipe makes none.
     if (OutputTarget::IsStream(path)) {
@@ -34,6 +23,32 @@ void OutputFiles::MakeParentDirectory(const std::string& path) {
     }
     const fs::path folder = fs::path(FinalLinkTarget(path)).parent_path();
     CheckWritableFolder(folder.empty() ? fs::path(".") : folder);
+}
+
+bool OutputFiles::RemakeFolderOf(const std::string& file) noexcept {
+    try {
+        return !MakeFolders(std::filesystem::path(file).parent_path());
+    } catch (...) {
+        return false; // no memory: the write fails with the system's reason
+    }
+}
+
+std::error_code OutputFiles::MakeFolders(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (folder.empty() || fs::is_directory(folder, error)) {
+        return {};
+    }
+    std::vector<fs::path> missing; // deepest first
+    for (fs::path level = folder; !level.empty() && !fs::exists(level, error);
+         level = level.parent_path()) {
+        missing.push_back(level);
+    }
+    std::lock_guard lock(mutex_);
+    // Noted before creating, so that a creation failing half way is undone too.
+    folders_.insert(folders_.end(), missing.rbegin(), missing.rend());
+    fs::create_directories(folder, error);
+    return error;
 }
 
 void OutputFiles::AddFile(const std::string& path) {

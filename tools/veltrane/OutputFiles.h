@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace veltrane::host {
@@ -19,6 +20,11 @@ public:
     // and makes sure a file can be created in the folder of the file a link at `path` leads
     // to (none for a device or pipe). Throws HostError when it cannot.
     void MakeParentDirectory(const std::string& path);
+    // Makes the folder `file` (a path no link leads on from) goes into once more, noting what it
+    // makes, for a write that found it gone: another run that ended may have removed it, empty,
+    // after this run made or checked it. Safe from every render thread; answers whether the
+    // folder stands now.
+    bool RemakeFolderOf(const std::string& file) noexcept;
     // Notes a file put in place. Safe to call from every render thread.
     void AddFile(const std::string& path);
     // The files noted so far.
@@ -28,7 +34,10 @@ public:
     void RemoveEmptyFolders() noexcept;
 
 private:
-    mutable std::mutex mutex_;
+    // Creates `folder` and the levels above it that are missing, noting each.
+    std::error_code MakeFolders(const std::filesystem::path& folder);
+
+    mutable std::mutex mutex_; // guards files_ and folders_
     std::vector<std::string> files_;
     std::vector<std::filesystem::path> folders_; // each after the folder holding it
 };

@@ -287,8 +287,8 @@ BgraImage ReadPng(const std::string& path) {
 }
 
 std::unique_ptr<ReplacementFile> WritePngPending(const std::string& path, const BgraImage& image,
-                                                 PngCompression compression) {
-    auto output = std::make_unique<ReplacementFile>(path, "output");
+                                                 PngCompression compression, OutputFiles* folders) {
+    auto output = std::make_unique<ReplacementFile>(path, "output", folders);
     WriteFailure failure;
     if (!EncodePng(output->file(), image, compression, failure)) {
         throw HostError("cannot write " + path + ": " + failure.message);
@@ -297,8 +297,9 @@ std::unique_ptr<ReplacementFile> WritePngPending(const std::string& path, const 
     return output;
 }
 
-void WritePng(const std::string& path, const BgraImage& image, PngCompression compression) {
-    WritePngPending(path, image, compression)->Commit();
+void WritePng(const std::string& path, const BgraImage& image, PngCompression compression,
+              OutputFiles* folders) {
+    WritePngPending(path, image, compression, folders)->Commit();
 }
 
 } // namespace veltrane::host

@@ -64,16 +64,18 @@ enum class PngCompression {
 
 // Writes to a new file in the same directory and renames it over `path` once complete, so
 // `path` is either the whole picture or untouched; a device or pipe is written into
-// directly (ReplacementFile.h). Throws HostError with the system's reason.
+// directly (ReplacementFile.h, which also says what `folders` is for). Throws HostError with
+// the system's reason.
 void WritePng(const std::string& path, const BgraImage& image,
-              PngCompression compression = PngCompression::Fast);
+              PngCompression compression = PngCompression::Fast, OutputFiles* folders = nullptr);
 
 // WritePng without the rename: the picture is whole on disk under its temporary name (and
 // synced where it replaces a file), the file closed; its Commit puts it at `path`, and
 // dropping it removes the temporary file. For writers that put several files in place in an
 // order of their own (OrderedPlacement.h). Throws HostError with the system's reason.
 std::unique_ptr<ReplacementFile> WritePngPending(const std::string& path, const BgraImage& image,
-                                                 PngCompression compression);
+                                                 PngCompression compression,
+                                                 OutputFiles* folders = nullptr);
 
 // The largest width or height the host reads or renders.
 constexpr int kMaxImageSide = 16384;

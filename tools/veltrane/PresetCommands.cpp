@@ -70,8 +70,8 @@ std::string FileBytes(const std::string& path) {
 // the temporary file that replaces it, or, for a device or pipe, a scratch file in the
 // temporary folder whose bytes then go there (so a full device can say why it failed).
 void WriteThroughSaver(IEffectLibrary& library, int effectIndex, PresetRecord& record,
-                       const std::string& file) {
-    ReplacementFile output(file, "preset file");
+                       const std::string& file, OutputFiles& folders) {
+    ReplacementFile output(file, "preset file", &folders);
     std::optional<TemporaryFile> scratch;
     if (output.IsStream()) {
         const std::filesystem::path name = std::filesystem::path(file).filename();
@@ -214,7 +214,7 @@ void SavePreset(IEffectLibrary& library, const PresetSaveOptions& options, std::
         folders.MakeParentDirectory(options.file);
         RemoveStaleTemporariesOf(FinalLinkTarget(options.file));
         const QuietStandardError quiet(streams.err);
-        WriteThroughSaver(library, entry.index, record, options.file);
+        WriteThroughSaver(library, entry.index, record, options.file, folders);
     } catch (...) {
         folders.RemoveEmptyFolders();
         throw;

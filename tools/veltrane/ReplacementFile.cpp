@@ -31,7 +31,8 @@ const char* WriteFailureReason(int error) {
     return error == EINTR && InterruptRequested() ? "interrupted" : std::strerror(error);
 }
 
-ReplacementFile::ReplacementFile(const std::string& path, const std::string& what)
+ReplacementFile::ReplacementFile(const std::string& path, const std::string& what,
+                                 OutputFiles* folders)
     : path_(path), target_(OutputTarget::Find(path, what)) {
     int fd = -1;
     if (IsStream()) {
@@ -39,7 +40,9 @@ ReplacementFile::ReplacementFile(const std::string& path, const std::string& wha
         wait_.emplace();
         fd = OpenStream();
     } else {
-        TemporaryFile temporary = CreateTemporaryBeside(target_.path);
+        const auto remake = [&] { return folders->RemakeFolderOf(target_.path); };
+        TemporaryFile temporary = folders != nullptr ? CreateTemporaryBeside(target_.path, remake)
+                                                     : CreateTemporaryBeside(target_.path);
         writing_ = std::move(temporary.path);
         temporary_ = true;
         fd = temporary.fd;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Interrupt.h"
+#include "OutputFiles.h"
 #include "OutputTarget.h"
 
 namespace veltrane::host {
@@ -21,8 +22,12 @@ class ReplacementFile {
 public:
     // Opens `path` (named `what` in messages). A pipe's open waits for its reader, as a
     // shell's does, and a write into a full pipe for the reader to take some; the first
-    // interrupt ends either wait (InterruptibleWait). Throws HostError.
-    ReplacementFile(const std::string& path, const std::string& what);
+    // interrupt ends either wait (InterruptibleWait). With `folders`, the run's record of the
+    // folders it made, a file's folder that is gone when the file is created is made again
+    // there: a run writes into the folders it checked even when another run's clean-up removed
+    // them meanwhile. Throws HostError.
+    ReplacementFile(const std::string& path, const std::string& what,
+                    OutputFiles* folders = nullptr);
     // Discards the temporary file when Commit was not reached; nothing is replaced.
     ~ReplacementFile();
     ReplacementFile(const ReplacementFile&) = delete;

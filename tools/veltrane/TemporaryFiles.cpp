@@ -46,7 +46,8 @@ void Forget(std::vector<NotedFile>& files, const std::string& path) {
 
 } // namespace
 
-TemporaryFile CreateTemporaryBeside(const std::string& target) {
+TemporaryFile CreateTemporaryBeside(const std::string& target,
+                                    const std::function<bool()>& remakeFolder) {
     Noted& noted = NotedFiles();
     std::string path;
     path.reserve(target.size() + 64);
@@ -55,7 +56,15 @@ TemporaryFile CreateTemporaryBeside(const std::string& target) {
     noted.files.reserve(noted.files.size() + 1);
     std::string copy;
     copy.reserve(path.capacity());
-    const int fd = platform::CreateLockedTemporary(target, path);
+    int fd = platform::CreateLockedTemporary(target, path);
+    // A few times at most: another run's clean-up may remove the folder again meanwhile.
+    for (int attempt = 0; fd < 0 && errno == ENOENT && remakeFolder && attempt < 8; ++attempt) {
+        if (!remakeFolder()) {
+            errno = ENOENT;
+            break;
+        }
+        fd = platform::CreateLockedTemporary(target, path);
+    }
     if (fd < 0) {
         throw HostError("cannot write " + target + ": " + std::strerror(errno));
     }

@@ -20,8 +20,10 @@ struct TemporaryFile {
 // Creates a fresh temporary file beside `target`, exclusively (two writers never share one),
 // with the permissions the user's umask allows, locks it and notes it. The lock is held by a
 // copy of the descriptor until the file is committed or discarded, whenever the caller closes
-// the one it was given. Throws HostError.
-TemporaryFile CreateTemporaryBeside(const std::string& target);
+// the one it was given. Where the folder is gone, `remakeFolder`, when given, is asked to make
+// it again (answering whether it stands) and the file is created there. Throws HostError.
+TemporaryFile CreateTemporaryBeside(const std::string& target,
+                                    const std::function<bool()>& remakeFolder = {});
 
 // Renames the temporary file over `target` and forgets it; answers 0, or the system's error
 // number after removing the temporary file.
