@@ -75,8 +75,9 @@ file(GLOB_RECURSE VELTRANE_TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS tests/support/
 # The Linux registry's hive folders: on Windows the registry is the system's, kept apart
 # for the tests by the fresh Wine prefix of each run.
 list(REMOVE_ITEM VELTRANE_TEST_SUPPORT_SOURCES ${CMAKE_SOURCE_DIR}/tests/support/RegistryFolders.cpp)
-# POSIX named pipes: the Windows tests make none.
-list(REMOVE_ITEM VELTRANE_TEST_SUPPORT_SOURCES ${CMAKE_SOURCE_DIR}/tests/support/PipeReader.cpp)
+# POSIX named pipes and forked children: the Windows tests make neither.
+list(REMOVE_ITEM VELTRANE_TEST_SUPPORT_SOURCES ${CMAKE_SOURCE_DIR}/tests/support/PipeReader.cpp
+     ${CMAKE_SOURCE_DIR}/tests/support/ExitingChild.cpp)
 add_library(veltrane_test_support STATIC ${VELTRANE_TEST_SUPPORT_SOURCES})
 target_include_directories(veltrane_test_support PUBLIC tests)
 target_link_libraries(veltrane_test_support PUBLIC veltrane_core gtest ZLIB::ZLIB)

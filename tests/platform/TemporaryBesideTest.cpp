@@ -15,12 +15,14 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/OutputFile.h"
 #include "platform/TemporaryBeside.h"
+#include "support/ExitingChild.h"
 
 namespace veltrane::platform {
 namespace {
@@ -80,24 +82,13 @@ protected:
     // A temporary file of `target` whose writer has ended without removing it, as a killed
     // process leaves one: made in a child that exits at once.
     std::string LeaveStale(const std::string& target) {
-        int fds[2];
-        EXPECT_EQ(pipe(fds), 0);
-        const pid_t child = fork();
-        if (child == 0) {
+        const std::string path = test::RunInExitingChild([&] {
             std::string temporary;
-            const int fd = CreateLockedTemporary(target, temporary);
-            const bool sent = fd >= 0 && write(fds[1], temporary.data(), temporary.size()) ==
-                                             static_cast<ssize_t>(temporary.size());
-            _exit(sent ? 0 : 1);
-        }
-        close(fds[1]);
-        std::string path(4096, '\0');
-        const ssize_t length = read(fds[0], path.data(), path.size());
-        close(fds[0]);
-        int status = -1;
-        waitpid(child, &status, 0);
-        EXPECT_EQ(status, 0);
-        path.resize(length > 0 ? static_cast<size_t>(length) : 0);
+            if (CreateLockedTemporary(target, temporary) < 0) {
+                throw std::runtime_error("no temporary file");
+            }
+            return temporary;
+        });
         EXPECT_TRUE(fs::is_regular_file(path)) << path;
         return path;
     }

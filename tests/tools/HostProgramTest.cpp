@@ -24,6 +24,7 @@
 #include "ChildProcess.h"
 #include "PngIo.h"
 #include "TemporaryFiles.h"
+#include "support/ExitingChild.h"
 #include "support/RegistryFolders.h"
 
 namespace veltrane::host {
@@ -261,26 +262,8 @@ TEST_F(HostProgramTest, ASecondInterruptStopsAtOnceAndRemovesTemporaryFiles) {
 // A temporary file of `target` as a run killed outright leaves it: made by a child process
 // that ends without removing it.
 std::string LeaveTemporary(const fs::path& target) {
-    int fds[2];
-    EXPECT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    if (child == 0) {
-        try {
-            const TemporaryFile temporary = CreateTemporaryBeside(target.string());
-            const ssize_t size = static_cast<ssize_t>(temporary.path.size());
-            _exit(write(fds[1], temporary.path.data(), temporary.path.size()) == size ? 0 : 1);
-        } catch (...) {
-            _exit(1);
-        }
-    }
-    close(fds[1]);
-    std::string path(4096, '\0');
-    const ssize_t length = read(fds[0], path.data(), path.size());
-    close(fds[0]);
-    int status = -1;
-    waitpid(child, &status, 0);
-    EXPECT_EQ(status, 0);
-    path.resize(length > 0 ? static_cast<size_t>(length) : 0);
+    const std::string path = veltrane::test::RunInExitingChild(
+        [&] { return CreateTemporaryBeside(target.string()).path; });
     return fs::path(path).filename().string();
 }
 

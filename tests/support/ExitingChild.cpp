@@ -1,0 +1,42 @@
+#include "support/ExitingChild.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace veltrane::test {
+
+std::string RunInExitingChild(const std::function<std::string()>& work) {
+    int fds[2];
+    if (pipe(fds) != 0) {
+        ADD_FAILURE() << "no pipe for the child";
+        return "";
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        bool sent = false;
+        try {
+            const std::string text = work();
+            sent = write(fds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        } catch (...) {
+        }
+        _exit(sent ? 0 : 1);
+    }
+    close(fds[1]);
+    std::string text;
+    char chunk[4096];
+    for (ssize_t length; (length = read(fds[0], chunk, sizeof chunk)) > 0;) {
+        text.append(chunk, static_cast<size_t>(length));
+    }
+    close(fds[0]);
+    int status = -1;
+    if (child > 0) {
+        waitpid(child, &status, 0);
+    }
+    EXPECT_EQ(status, 0) << "the child's work failed";
+    return text;
+}
+
+} // namespace veltrane::test
