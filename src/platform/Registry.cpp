@@ -163,6 +163,11 @@ std::optional<std::vector<BYTE>> ReadRegularFile(const fs::path& path, size_t li
     if (fd < 0) {
         return std::nullopt;
     }
+    // Closed on every way out, a bad_alloc of the buffer included.
+    const struct Closing {
+        int fd;
+        ~Closing() { close(fd); }
+    } closing{fd};
     struct stat status {};
     std::optional<std::vector<BYTE>> bytes;
     if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
@@ -183,7 +188,6 @@ std::optional<std::vector<BYTE>> ReadRegularFile(const fs::path& path, size_t li
             bytes->insert(bytes->end(), chunk, chunk + got);
         }
     }
-    close(fd);
     return bytes;
 }
 

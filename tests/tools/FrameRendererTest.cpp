@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <condition_variable>
 #include <future>
@@ -158,14 +159,17 @@ TEST_F(FrameRendererTest, TheEarliestFramesFailureIsReported) {
     }
 }
 
-// A gate that holds every frame from `first` on until it is closed.
+// A gate that holds the frames from `first` to `last` until it is closed, wholly or from a
+// frame on; a held frame before that frame is then let through.
 class HoldingGate final : public FrameGate {
 public:
-    explicit HoldingGate(int first) : first_(first) {}
+    explicit HoldingGate(int first, int last = INT_MAX) : first_(first), last_(last) {}
     bool Admit(int frame) override {
         std::unique_lock lock(mutex_);
-        opened_.wait(lock, [&] { return closed_ || frame < first_; });
-        return !closed_;
+        opened_.wait(lock, [&] {
+            return closed_ || closedFrom_ != INT_MAX || frame < first_ || frame > last_;
+        });
+        return !closed_ && frame < closedFrom_;
     }
     void Close() noexcept override {
         {
@@ -174,12 +178,21 @@ public:
         }
         opened_.notify_all();
     }
+    void CloseFrom(int frame) noexcept override {
+        {
+            std::lock_guard lock(mutex_);
+            closedFrom_ = std::min(closedFrom_, frame);
+        }
+        opened_.notify_all();
+    }
 
 private:
     const int first_;
+    const int last_;
     std::mutex mutex_;
     std::condition_variable opened_;
     bool closed_ = false;
+    int closedFrom_ = INT_MAX;
 };
 
 // Threads held at a gate are let go when the render stops early, whichever way it stops, and
@@ -228,6 +241,29 @@ TEST_F(FrameRendererTest, AFailureOrCancelLetsGoOfThreadsHeldAtTheGate) {
             EXPECT_LT(progress, 2.0 / 7.0) << c.what << ": a held frame was drawn";
         }
     }
+}
+
+// A frame that fails lets an earlier frame held at the gate through: the frames kept reach up to
+// the failure reported, whichever thread got there first.
+TEST_F(FrameRendererTest, AFrameHeldBeforeAFailedOneIsStillDrawn) {
+    library_.failAtProgress = 2.0 / 7.0;
+    HoldingGate gate(1, 1);
+    RenderRequest request = Request(8, 4);
+    request.gate = &gate;
+    std::future<void> run = std::async(
+        std::launch::async, [&] { renderer_.Run(request, [](int, const BgraImage&) {}); });
+    if (run.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        ADD_FAILURE() << "the render did not end; letting its threads go";
+        gate.Close();
+    }
+    try {
+        run.get();
+        ADD_FAILURE() << "no failure reported";
+    } catch (const HostError& error) {
+        EXPECT_NE(std::string(error.what()).find("failed to render frame 2"), std::string::npos)
+            << error.what();
+    }
+    EXPECT_EQ(library_.renderedProgress.count(1.0 / 7.0), 1u) << "frame 1 was drawn";
 }
 
 TEST_F(FrameRendererTest, ACancelStopsTheRenderBetweenFrames) {

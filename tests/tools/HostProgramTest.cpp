@@ -293,10 +293,11 @@ cp -a "$1/fs/." "$1/after/")sh";
         const fs::path folder = dir_ / ("run" + std::to_string(run));
         fs::create_directories(folder / "fs");
         fs::create_directories(folder / "after");
-        const std::string command = "unshare -m sh '" + (dir_ / "fill.sh").string() + "' '" +
-                                    folder.string() + "' '" + VELTRANE_TOOL_PATH + "' " +
-                                    std::to_string(jobs[run]) + " 2> '" +
-                                    (folder / "unshare.txt").string() + "'";
+        // Root mounts in a mount namespace of its own; anyone else in a user namespace too.
+        const std::string command =
+            "if unshare -m true 2>/dev/null; then u=-m; else u=-rm; fi; unshare $u sh '" +
+            (dir_ / "fill.sh").string() + "' '" + folder.string() + "' '" + VELTRANE_TOOL_PATH +
+            "' " + std::to_string(jobs[run]) + " 2> '" + (folder / "unshare.txt").string() + "'";
         const int status = std::system(command.c_str());
         if (!fs::exists(folder / "mounted")) {
             GTEST_SKIP() << "cannot mount a small file system here (status " << status
@@ -304,17 +305,22 @@ cp -a "$1/fs/." "$1/after/")sh";
         }
         const std::string err = FileText(folder / "stderr.txt");
         EXPECT_EQ(FileText(folder / "status.txt"), "1\n") << err;
-        // "cannot write DIR/f_07.png: No space left on device; kept 7 of 30 frames in DIR"
+        // "cannot write DIR/f_07.png: No space left on device; kept 7 of 30 frames in DIR";
+        // with many jobs the frames written at once may not fit at all, and frame 0 fails.
         const std::string fsPath = (folder / "fs").string();
         const std::string head = "veltrane: cannot write " + fsPath + "/f_";
         ASSERT_EQ(err.rfind(head, 0), 0) << err;
         const int failed = std::stoi(err.substr(head.size(), 2));
         char line[512];
-        std::snprintf(line, sizeof line,
-                      "%s%02d.png: No space left on device; kept %d of %d frames in %s\n",
-                      head.c_str(), failed, failed, kFrames, fsPath.c_str());
+        if (failed == 0) {
+            std::snprintf(line, sizeof line,
+                          "%s00.png: No space left on device; no file was written\n", head.c_str());
+        } else {
+            std::snprintf(line, sizeof line,
+                          "%s%02d.png: No space left on device; kept %d of %d frames in %s\n",
+                          head.c_str(), failed, failed, kFrames, fsPath.c_str());
+        }
         EXPECT_EQ(err, line) << "the frame that failed is the first one missing";
-        EXPECT_GT(failed, 0);
         EXPECT_LT(failed, kFrames);
 
         for (int frame = 0; frame < kFrames; ++frame) {

@@ -135,7 +135,7 @@ TEST_F(OrderedPlacementTest, AFrameThatNeverComesKeepsEveryLaterNameAsItWas) {
             for (const int frame : c.before) {
                 placement.Place(frame, Finished(frame));
             }
-            placement.Abandon(c.abandoned);
+            placement.CloseFrom(c.abandoned);
             EXPECT_FALSE(placement.Admit(c.abandoned + 1)) << label << ": nothing to draw for";
             for (const int frame : c.after) {
                 placement.Place(frame, Finished(frame));

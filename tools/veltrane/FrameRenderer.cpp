@@ -33,6 +33,7 @@ struct Shared {
     std::exception_ptr failure;
     int failedFrame = 0;
     FrameGate* gate = nullptr;
+    const std::atomic<bool>* cancel = nullptr;
 
     void Fail(std::exception_ptr error, int frame = kNoFrame) {
         {
@@ -43,9 +44,16 @@ struct Shared {
             }
             stop = true;
         }
-        // A thread held at the gate would otherwise wait for a frame that never comes.
-        if (gate != nullptr) {
+        // A thread held at the gate would otherwise wait for a frame that never comes. A frame
+        // that failed lets the frames before it be drawn (they may be held); a cancel, or a
+        // failure of no frame, lets no frame be drawn any more.
+        if (gate == nullptr) {
+            return;
+        }
+        if (frame == kNoFrame || (cancel != nullptr && cancel->load())) {
             gate->Close();
+        } else {
+            gate->CloseFrom(frame);
         }
     }
 };
@@ -143,6 +151,7 @@ void FrameRenderer::Run(const RenderRequest& request, const FrameSink& sink,
 
     Shared shared;
     shared.gate = request.gate;
+    shared.cancel = request.cancel;
     std::optional<InterruptNotice> notice;
     if (request.cancel != nullptr) {
         notice.emplace([&shared, &request, progress] {

@@ -24,8 +24,13 @@ public:
     // Blocks the calling render thread until `frame` may be drawn; false once the gate is
     // closed, at once for a thread waiting in it.
     virtual bool Admit(int frame) = 0;
-    // Ends every wait in Admit, now and later, with false. Safe from any thread.
+    // Ends every wait in Admit, now and later, with false: the render stops drawing (an
+    // interrupt, a thread that could not start). Safe from any thread.
     virtual void Close() noexcept = 0;
+    // `frame` failed and will never reach the sink: the waits of the frames from it on end
+    // with false, now and later, while the frames before it are still drawn, so that the
+    // frames kept reach up to the failure. Safe from any thread.
+    virtual void CloseFrom(int frame) noexcept = 0;
 
 protected:
     ~FrameGate() = default;

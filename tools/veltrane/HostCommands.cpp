@@ -296,13 +296,9 @@ void RenderFrameFiles(FrameRenderer& renderer, RenderRequest request, const Fram
         renderer.Run(
             request,
             [&](int frame, const BgraImage& picture) {
-                try {
-                    placement.Place(frame, WritePngPending(pattern.Path(frame), picture,
-                                                           compression, &outputs));
-                } catch (...) {
-                    placement.Abandon(frame);
-                    throw;
-                }
+                // A frame whose writing fails closes the placement from there on (CloseFrom).
+                placement.Place(
+                    frame, WritePngPending(pattern.Path(frame), picture, compression, &outputs));
             },
             &progress);
     } catch (...) {

@@ -57,7 +57,7 @@ void OrderedPlacement::Place(int frame, std::unique_ptr<ReplacementFile> file) {
     }
 }
 
-void OrderedPlacement::Abandon(int frame) noexcept {
+void OrderedPlacement::CloseFrom(int frame) noexcept {
     {
         std::lock_guard lock(mutex_);
         end_ = std::min(end_, std::max(frame, placed_));

@@ -32,6 +32,7 @@ public:
     OrderedPlacement& operator=(const OrderedPlacement&) = delete;
 
     bool Admit(int frame) override;
+    // Admits no frame any more; the frames being drawn still go in place in order.
     void Close() noexcept override;
 
     // Hands over `frame`, finished and not yet committed (ReplacementFile::Finish). When every
@@ -40,9 +41,9 @@ public:
     // is dropped. Throws HostError when a commit fails: that frame and every later one are then
     // dropped, and the gate is closed.
     void Place(int frame, std::unique_ptr<ReplacementFile> file);
-    // `frame` will never be handed over (its writing failed): the frames after it are dropped
-    // now, freeing their space, and on arrival.
-    void Abandon(int frame) noexcept;
+    // `frame` will never be handed over (its drawing or writing failed): the frames after it
+    // are dropped now, freeing their space, and on arrival, and are admitted no more.
+    void CloseFrom(int frame) noexcept override;
 
     // How many frames are in place: frames 0 to Placed() - 1.
     int Placed() const;

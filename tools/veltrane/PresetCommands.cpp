@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <system_error>
 
 #include "ComRef.h"
@@ -66,38 +65,37 @@ std::string FileBytes(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Has the module's saver write the record to a regular file that only then reaches `file`:
-// the temporary file that replaces it, or, for a device or pipe, a scratch file in the
-// temporary folder whose bytes then go there (so a full device can say why it failed).
+// Has the module's saver write the record to a scratch file in the temporary folder, whose
+// bytes then reach `file` through the host's own writer: the saver renames its file over the
+// name it is given, which must not be the host's locked temporary file beside `file` (a
+// clean-up of another run would take the unlocked file that then stands there), and a full
+// device can say why it failed.
 void WriteThroughSaver(IEffectLibrary& library, int effectIndex, PresetRecord& record,
                        const std::string& file, OutputFiles& folders) {
     ReplacementFile output(file, "preset file", &folders);
-    std::optional<TemporaryFile> scratch;
-    if (output.IsStream()) {
-        const std::filesystem::path name = std::filesystem::path(file).filename();
-        scratch = CreateTemporaryBeside((std::filesystem::temp_directory_path() / name).string());
-        close(scratch->fd); // the saver opens it by name
-    }
-    const std::string written = scratch ? scratch->path : output.WritingPath();
+    const std::filesystem::path name = std::filesystem::path(file).filename();
+    const TemporaryFile scratch =
+        CreateTemporaryBeside((std::filesystem::temp_directory_path() / name).string());
+    close(scratch.fd); // the saver opens it by name
     int answer = 1;
+    std::string bytes;
     try {
-        CheckPathFits(written);
+        CheckPathFits(scratch.path);
         const ComRef<IPresetSaver> saver = CreateSaver(library);
-        const DialogAnswer dialog(written);
+        const DialogAnswer dialog(scratch.path);
         answer = saver->Save(nullptr, &library, effectIndex, &record);
-    } catch (...) {
-        if (scratch) {
-            DiscardTemporary(scratch->path);
+        std::error_code error;
+        if (answer == 0 && std::filesystem::is_regular_file(scratch.path, error)) {
+            bytes = FileBytes(scratch.path);
+        } else {
+            answer = 1;
         }
+    } catch (...) {
+        DiscardTemporary(scratch.path);
         throw;
     }
-    std::error_code error;
-    const bool saved = answer == 0 && std::filesystem::is_regular_file(written, error);
-    const std::string bytes = saved && scratch ? FileBytes(written) : std::string();
-    if (scratch) {
-        DiscardTemporary(scratch->path);
-    }
-    if (!saved) {
+    DiscardTemporary(scratch.path);
+    if (answer != 0) {
         throw HostError("preset not saved: \"" + file + "\" could not be written");
     }
     output.Write(bytes.data(), bytes.size());

@@ -131,7 +131,6 @@ void ReplacementFile::Finish() {
     if (!done || !closed) {
         Fail(error);
     }
-    // By name: a writer given WritingPath() may have put a new file there.
     if (temporary_ && target_.replaced && !TakeOver(writing_, *target_.replaced)) {
         Fail(errno);
     }
