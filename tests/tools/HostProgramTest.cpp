@@ -24,6 +24,7 @@
 #include "ChildProcess.h"
 #include "PngIo.h"
 #include "TemporaryFiles.h"
+#include "platform/TemporaryBeside.h"
 #include "support/ExitingChild.h"
 #include "support/RegistryFolders.h"
 
@@ -350,7 +351,7 @@ TEST_F(HostProgramTest, TemporaryFilesOfAKilledRunAreRemovedByTheNextRun) {
     // A run still writing f_1.png: its lock outlives the descriptor it handed out.
     const TemporaryFile live = CreateTemporaryBeside((frames / "f_1.png").string());
     close(live.fd);
-    const std::string link = TemporaryKey("f_0.png") + "-0123456789ab.tmp";
+    const std::string link = platform::TemporaryKeyOf("f_0.png") + "-0123456789ab.tmp";
     const std::vector<std::string> others = {
         fs::path(live.path).filename().string(),
         LeaveTemporary(frames / "f_7.png"),   // not an output of this run

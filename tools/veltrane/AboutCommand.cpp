@@ -143,7 +143,9 @@ void ShowAboutBox(IEffectLibrary& library, const AboutOptions& options, std::ost
     }
     // The picture's folders are made as render makes its outputs'; a failure removes them.
     OutputFiles folders;
-    AboutAnswer answer(options, png, folders, out);
+    // Every line, the help page it would open included, goes where the picture does not.
+    std::ostream& text = png.empty() ? out : SummaryStream(out, png);
+    AboutAnswer answer(options, png, folders, text);
     try {
         if (!png.empty()) {
             folders.MakeParentDirectory(png);
@@ -164,7 +166,6 @@ void ShowAboutBox(IEffectLibrary& library, const AboutOptions& options, std::ost
     if (!options.knobs.empty()) {
         CheckKnobPreferenceStored(options.knobs);
     }
-    std::ostream& text = png.empty() ? out : SummaryStream(out, png);
     text << answer.title() << "\n" << answer.version() << "\n";
     text << "Drag knobs vertically: " << (services->GetKnobsDragVertical() ? "yes" : "no");
     text << (options.knobs.empty() ? "" : " (stored)") << "\n";

@@ -34,9 +34,9 @@
 #include "PresetCommands.h"
 #include "ProgressReporter.h"
 #include "StandardStreamUse.h"
-#include "TemporaryFiles.h"
 #include "TestCards.h"
 #include "TextMatch.h"
+#include "platform/TemporaryBeside.h"
 
 namespace veltrane::host {
 namespace {
@@ -211,18 +211,19 @@ void RemoveStaleTemporariesBesideOutputs(const RenderOptions& options, const Fra
     namespace fs = std::filesystem;
     if (frames != nullptr) {
         std::unordered_set<std::string> keys;
-        const auto isFrame = [&](const std::string& key) {
+        const auto isFrame = [&](std::string_view key) {
             if (keys.empty()) { // filled once, on the first temporary file met
                 for (int frame = 0; frame < options.frames; ++frame) {
-                    keys.insert(TemporaryKey(fs::path(frames->Path(frame)).filename()));
+                    keys.insert(platform::TemporaryKeyOf(
+                        fs::path(frames->Path(frame)).filename().string()));
                 }
             }
-            return keys.contains(key);
+            return keys.contains(std::string(key));
         };
-        RemoveStaleTemporaries(fs::path(frames->Path(0)).parent_path(), isFrame);
+        platform::RemoveStaleTemporaries(fs::path(frames->Path(0)).parent_path(), isFrame);
     }
     if (!options.sheet.empty()) {
-        RemoveStaleTemporariesOf(FinalLinkTarget(options.sheet));
+        platform::RemoveStaleTemporariesOf(FinalLinkTarget(options.sheet));
     }
 }
 

@@ -8,11 +8,6 @@ namespace veltrane::host {
 OrderedPlacement::OrderedPlacement(int limit) : limit_(std::max(1, limit)), end_(INT_MAX) {
 }
 
-OrderedPlacement::~OrderedPlacement() {
-    std::lock_guard lock(mutex_);
-    waiting_.clear();
-}
-
 bool OrderedPlacement::Admit(int frame) {
     std::unique_lock lock(mutex_);
     // The earliest frame not in place is always admitted (frame == placed_), so a held thread

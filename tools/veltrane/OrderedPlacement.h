@@ -26,8 +26,6 @@ class OrderedPlacement final : public FrameGate {
 public:
     // `limit`: how many finished frames may wait, at least 1; the render's thread count.
     explicit OrderedPlacement(int limit);
-    // Drops the frames still waiting, removing their temporary files.
-    ~OrderedPlacement();
     OrderedPlacement(const OrderedPlacement&) = delete;
     OrderedPlacement& operator=(const OrderedPlacement&) = delete;
 
@@ -59,6 +57,8 @@ private:
     int placed_ = 0;
     int end_;             // frames from here on are never put in place
     bool closed_ = false; // Admit answers false
+    // Finished frames by number; dropping one (here, or with the object) removes its
+    // temporary file.
     std::map<int, std::unique_ptr<ReplacementFile>> waiting_;
 };
 

@@ -22,6 +22,7 @@
 #include "ReplacementFile.h"
 #include "StandardStreamUse.h"
 #include "TemporaryFiles.h"
+#include "platform/TemporaryBeside.h"
 #include "veltrane/PresetSaver.h"
 
 namespace veltrane::host {
@@ -210,7 +211,7 @@ void SavePreset(IEffectLibrary& library, const PresetSaveOptions& options, std::
     const StandardStreamUse streams = StandardStreamUse::Of({options.file});
     try {
         folders.MakeParentDirectory(options.file);
-        RemoveStaleTemporariesOf(FinalLinkTarget(options.file));
+        platform::RemoveStaleTemporariesOf(FinalLinkTarget(options.file));
         const QuietStandardError quiet(streams.err);
         WriteThroughSaver(library, entry.index, record, options.file, folders);
     } catch (...) {

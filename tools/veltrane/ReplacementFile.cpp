@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 #include "HostError.h"
 #include "Interrupt.h"
@@ -40,9 +41,11 @@ ReplacementFile::ReplacementFile(const std::string& path, const std::string& wha
         wait_.emplace();
         fd = OpenStream();
     } else {
-        const auto remake = [&] { return folders->RemakeFolderOf(target_.path); };
-        TemporaryFile temporary = folders != nullptr ? CreateTemporaryBeside(target_.path, remake)
-                                                     : CreateTemporaryBeside(target_.path);
+        std::function<bool()> remake;
+        if (folders != nullptr) {
+            remake = [&] { return folders->RemakeFolderOf(target_.path); };
+        }
+        TemporaryFile temporary = CreateTemporaryBeside(target_.path, remake);
         writing_ = std::move(temporary.path);
         temporary_ = true;
         fd = temporary.fd;

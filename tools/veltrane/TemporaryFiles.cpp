@@ -109,18 +109,4 @@ void RemoveTemporariesForExit() noexcept {
     }
 }
 
-std::string TemporaryKey(const std::string& targetName) {
-    return platform::TemporaryKeyOf(targetName);
-}
-
-int RemoveStaleTemporaries(const std::filesystem::path& folder,
-                           const std::function<bool(const std::string& key)>& isKey) {
-    return platform::RemoveStaleTemporaries(
-        folder.string(), [&](std::string_view key) { return isKey(std::string(key)); });
-}
-
-int RemoveStaleTemporariesOf(const std::string& target) {
-    return platform::RemoveStaleTemporariesOf(target);
-}
-
 } // namespace veltrane::host

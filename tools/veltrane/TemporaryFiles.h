@@ -6,7 +6,6 @@
 // writing the same outputs removes them once no writer holds them.
 #pragma once
 
-#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -35,15 +34,5 @@ void DiscardTemporary(const std::string& temporary) noexcept;
 // Removes every temporary file noted now and lets no other be created or renamed: the last
 // step of a process that ends at once. Safe from any thread; never returns the lock.
 void RemoveTemporariesForExit() noexcept;
-
-// The key that the temporary files of a target named `targetName` (no folder) carry.
-std::string TemporaryKey(const std::string& targetName);
-
-// Removes the temporary files in `folder` whose key `isKey` accepts and that no writer holds
-// any more; answers how many. Files it cannot remove are left alone.
-int RemoveStaleTemporaries(const std::filesystem::path& folder,
-                           const std::function<bool(const std::string& key)>& isKey);
-// The same for the temporary files of one target.
-int RemoveStaleTemporariesOf(const std::string& target);
 
 } // namespace veltrane::host

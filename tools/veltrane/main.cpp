@@ -17,7 +17,6 @@
 #include "InheritedDescriptors.h"
 #include "Interrupt.h"
 #include "ModuleLoader.h"
-#include "OutputTarget.h"
 #include "PngIo.h"
 #include "PresetCommands.h"
 #include "StandardDescriptors.h"
@@ -254,13 +253,7 @@ int main(int argc, char** argv) {
         } else if (presetSave->parsed()) {
             veltrane::host::SavePreset(module.library(), presetOptions, std::cout);
         } else if (about->parsed()) {
-            // Every line of the box's, the help it would open included, goes where the
-            // picture does not.
-            veltrane::host::ShowAboutBox(
-                module.library(), aboutOptions,
-                aboutOptions.png.empty()
-                    ? std::cout
-                    : veltrane::host::SummaryStream(std::cout, aboutOptions.png));
+            veltrane::host::ShowAboutBox(module.library(), aboutOptions, std::cout);
         }
         FlushStandardOutput();
     } catch (const HostError& error) {
