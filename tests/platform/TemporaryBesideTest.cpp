@@ -244,7 +244,10 @@ TEST_F(TemporaryBesideTest, ACleanUpNeverTakesAFileBeingCreated) {
     for (int i = 0; i < 2000; ++i) {
         std::string temporary;
         const int fd = CreateLockedTemporary(target, temporary);
-        ASSERT_GE(fd, 0);
+        EXPECT_GE(fd, 0);
+        if (fd < 0) {
+            break; // the cleaner is joined below: a test never ends with it running
+        }
         struct stat opened {};
         struct stat named {};
         if (fstat(fd, &opened) != 0 || stat(temporary.c_str(), &named) != 0 ||

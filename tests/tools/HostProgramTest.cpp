@@ -142,9 +142,9 @@ int NewFrames(const fs::path& folder) {
     return count;
 }
 
-// Waits (up to two minutes) until `ready` or the child has ended; answers `ready`.
-bool WaitFor(Child& child, const std::function<bool()>& ready) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+// Waits (up to `seconds`) until `ready` or the child has ended; answers `ready`.
+bool WaitFor(Child& child, const std::function<bool()>& ready, int seconds = 120) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     // What was seen counts: a temporary file may be renamed away right after it is seen.
     while (!ready()) {
         if (!child.Running() || std::chrono::steady_clock::now() >= deadline) {
@@ -423,11 +423,8 @@ TEST_F(HostProgramTest, VerticalPresetsMoveAsNamedInTheWrittenPictures) {
 
 // Whether the child ends within `seconds`; killed otherwise, so that a test never hangs.
 bool EndsWithin(Child& child, int seconds) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (child.Running() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    const bool ended = !child.Running();
+    const bool ended = WaitFor(
+        child, [&] { return !child.Running(); }, seconds);
     child.Signal(SIGKILL);
     return ended;
 }

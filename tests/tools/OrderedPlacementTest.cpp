@@ -190,14 +190,17 @@ TEST_F(OrderedPlacementTest, TheFramesWaitingAreBoundedByTheLimit) {
     EXPECT_EQ(third.wait_for(100ms), std::future_status::timeout)
         << "two frames wait: frame 3 is not drawn before frame 0 is in place";
     placement.Place(0, Finished(0));
-    ASSERT_EQ(third.wait_for(10s), std::future_status::ready);
+    if (third.wait_for(10s) != std::future_status::ready) {
+        placement.Close(); // lets the thread go, so that the test fails rather than hangs
+        FAIL() << "frame 3 is still held once frames 0 to 2 are in place";
+    }
     EXPECT_TRUE(third.get());
     EXPECT_EQ(placement.Placed(), 3);
 
     std::future<bool> far = std::async(std::launch::async, [&] { return placement.Admit(6); });
     EXPECT_EQ(far.wait_for(100ms), std::future_status::timeout);
     placement.Close();
-    ASSERT_EQ(far.wait_for(10s), std::future_status::ready);
+    ASSERT_EQ(far.wait_for(10s), std::future_status::ready) << "a closed gate holds no thread";
     EXPECT_FALSE(far.get());
     EXPECT_FALSE(placement.Admit(3)) << "closed for every frame";
 }

@@ -113,9 +113,30 @@ protected:
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(left, expected);
     }
+    // What the writer puts in a regular file of the same name as `path` (with .png where the
+    // name has none, which render asks of a file), in a folder of its own.
+    std::string BytesWrittenToAFile(const std::string& path) {
+        fs::create_directories(dir_ / "reference");
+        const fs::path name = fs::path(path).filename();
+        const std::string reference =
+            (dir_ / "reference" / (name.has_extension() ? name : fs::path(name) += ".png"))
+                .string();
+        EXPECT_EQ(RunHost(GetParam().args(reference), dir_).status, 0) << path;
+        const std::string bytes = FileText(reference);
+        fs::remove_all(dir_ / "reference");
+        return bytes;
+    }
 
     fs::path dir_;
 };
+
+// The bytes are one PNG file: its signature first, its last chunk last.
+void ExpectOnePng(const std::string& bytes) {
+    const std::string end = "IEND\xAE\x42\x60\x82";
+    EXPECT_EQ(bytes.substr(0, kPngMagic.size()), kPngMagic);
+    ASSERT_GE(bytes.size(), end.size());
+    EXPECT_EQ(bytes.substr(bytes.size() - end.size()), end);
+}
 
 TEST_P(OutputTargetsTest, ADeviceIsWrittenIntoAndStaysADevice) {
     if (!MakeDevice("null.png", 1, 3)) {
@@ -274,16 +295,7 @@ TEST_P(OutputTargetsTest, AnOwnDescriptorIsWrittenThroughNotReplaced) {
         {"link to /dev/stdout >>", true, Path("stdout-link.png")},
     };
     for (const Case& c : cases) {
-        // The same file name in a folder of its own, for the writer's bytes.
-        fs::create_directories(dir_ / "reference");
-        // Named with .png where the name has no extension, which render asks of a file.
-        const fs::path name = fs::path(c.path).filename();
-        const std::string reference =
-            (dir_ / "reference" / (name.has_extension() ? name : fs::path(name) += ".png"))
-                .string();
-        ASSERT_EQ(RunHost(GetParam().args(reference), dir_).status, 0) << c.name;
-        const std::string expected = FileText(reference);
-        fs::remove_all(dir_ / "reference");
+        const std::string expected = BytesWrittenToAFile(c.path);
 
         const std::string log = Path("log.txt");
         std::ofstream(log) << (c.append ? "LINE1\n" : "stale, truncated by the shell\n");
@@ -326,12 +338,7 @@ TEST_P(OutputTargetsTest, AStandardStreamOutputCarriesOnlyItsBytes) {
          {Case{"/dev/stderr", false}, Case{"/dev/stdout", false}, Case{"/dev/fd/2", false},
           Case{"/dev/stdout", true}, Case{"/dev/stderr", true}}) {
         const std::string label = std::string(c.path) + (c.shared ? " 2>&1" : "");
-        fs::create_directories(dir_ / "reference");
-        const std::string reference =
-            (dir_ / "reference" / (fs::path(c.path).filename() += ".png")).string();
-        ASSERT_EQ(RunHost(GetParam().args(reference), dir_).status, 0) << label;
-        const std::string expected = FileText(reference);
-        fs::remove_all(dir_ / "reference");
+        const std::string expected = BytesWrittenToAFile(c.path);
 
         const std::string both = Path("both.txt");
         const int fd = c.shared ? open(both.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644) : -1;
@@ -378,11 +385,8 @@ TEST(OutputToStdoutTest, FramesOnStdoutAndTheSheetOnStderrLeaveNoLine) {
                        "--sheet", "/dev/stderr"},
                       folder);
     EXPECT_EQ(child.Wait(), 0) << child.Err();
-    const std::string end = "IEND\xAE\x42\x60\x82";
     for (const std::string& bytes : {child.Out(), child.Err()}) {
-        EXPECT_EQ(bytes.substr(0, kPngMagic.size()), kPngMagic);
-        ASSERT_GE(bytes.size(), end.size());
-        EXPECT_EQ(bytes.substr(bytes.size() - end.size()), end);
+        ExpectOnePng(bytes);
     }
     fs::remove_all(folder);
 }
@@ -427,16 +431,22 @@ TEST(OutputLinksTest, OutputsMeetingThroughALinkAreRefused) {
         const char* target; // the link's text
         bool targetExists;
         const char* refusal;
+        std::vector<std::string> inO; // what o/ holds afterwards: only what the case made
     };
     const char* kSheet = "is also the --sheet file";
     const char* kFrames = "are one file through a link";
     const Case cases[] = {
-        {"sheet to a frame", "s.png", "o/f1.png", false, kSheet},
-        {"sheet to a frame there", "s.png", "o/f1.png", true, kSheet},
-        {"frame to the sheet", "o/f1.png", "../s.png", false, kSheet},
-        {"frame to the sheet there", "o/f1.png", "../s.png", true, kSheet},
-        {"frame to a later frame", "o/f0.png", "f2.png", false, kFrames},
-        {"frame to an earlier frame there", "o/f2.png", "f1.png", true, kFrames},
+        {"sheet to a frame", "s.png", "o/f1.png", false, kSheet, {}},
+        {"sheet to a frame there", "s.png", "o/f1.png", true, kSheet, {"f1.png"}},
+        {"frame to the sheet", "o/f1.png", "../s.png", false, kSheet, {"f1.png"}},
+        {"frame to the sheet there", "o/f1.png", "../s.png", true, kSheet, {"f1.png"}},
+        {"frame to a later frame", "o/f0.png", "f2.png", false, kFrames, {"f0.png"}},
+        {"frame to an earlier frame there",
+         "o/f2.png",
+         "f1.png",
+         true,
+         kFrames,
+         {"f1.png", "f2.png"}},
     };
     for (const Case& c : cases) {
         fs::remove_all(folder);
@@ -457,21 +467,13 @@ TEST(OutputLinksTest, OutputsMeetingThroughALinkAreRefused) {
         if (c.targetExists) {
             EXPECT_EQ(FileText(target), "old") << c.name;
         }
-        // In o/ only what the case made there: no frame was written.
-        std::vector<std::string> made;
-        for (const fs::path& path : {folder / c.link, target.lexically_normal()}) {
-            if (path.parent_path().filename() == "o" && fs::exists(fs::symlink_status(path))) {
-                made.push_back(path.filename().string());
-            }
-        }
+        // No frame was written.
         std::vector<std::string> left;
         for (const auto& entry : fs::directory_iterator(folder / "o")) {
             left.push_back(entry.path().filename().string());
         }
-        std::sort(made.begin(), made.end());
-        made.erase(std::unique(made.begin(), made.end()), made.end());
         std::sort(left.begin(), left.end());
-        EXPECT_EQ(left, made) << c.name;
+        EXPECT_EQ(left, c.inO) << c.name;
     }
     fs::remove_all(folder);
 }
@@ -496,10 +498,7 @@ TEST(OutputToStdoutTest, APictureOnAPipedStdoutIsFollowedByNothing) {
     EXPECT_EQ(child.Wait(), 0) << child.Err();
     const std::string err = child.Err();
     fs::remove_all(folder);
-    const std::string end = "IEND\xAE\x42\x60\x82"; // the last chunk of every PNG
-    EXPECT_EQ(bytes.substr(0, kPngMagic.size()), kPngMagic);
-    ASSERT_GE(bytes.size(), end.size());
-    EXPECT_EQ(bytes.substr(bytes.size() - end.size()), end);
+    ExpectOnePng(bytes);
     EXPECT_NE(err.find("wrote contact sheet: /dev/stdout"), std::string::npos) << err;
 }
 

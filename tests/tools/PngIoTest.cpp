@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "CraftedPng.h"
 #include "HostError.h"
 #include "PngIo.h"
@@ -429,8 +430,7 @@ TEST_F(PngIoTest, APendingWriteReplacesNothingUntilItsCommit) {
             const std::unique_ptr<ReplacementFile> pending =
                 WritePngPending(Path("a.png"), Pattern(4, 3), PngCompression::Fast);
             EXPECT_EQ(ReadPng(pending->WritingPath()).pixels, Pattern(4, 3).pixels);
-            std::ifstream old(Path("a.png"));
-            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "old");
+            EXPECT_EQ(test::FileText(Path("a.png")), "old");
             EXPECT_EQ(FilesInDir(), 2);
             if (commit) {
                 pending->Commit();
@@ -440,8 +440,7 @@ TEST_F(PngIoTest, APendingWriteReplacesNothingUntilItsCommit) {
         if (commit) {
             EXPECT_EQ(ReadPng(Path("a.png")).pixels, Pattern(4, 3).pixels);
         } else {
-            std::ifstream old(Path("a.png"));
-            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "old");
+            EXPECT_EQ(test::FileText(Path("a.png")), "old");
         }
     }
 }

@@ -350,23 +350,24 @@ TEST_F(PresetCommandsTest, ABoolOtherThan0Or1IsRefusedNamingIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("parameter " + std::to_string(c.parameter) + " value=\"" + c.value + "\"");
-        std::ofstream(Path("edited"), std::ios::binary) << WithParameter(
-            page, c.parameter, "<parameter type=\"4\" value=\"" + c.value + "\" />");
-        try {
-            const std::vector<ParamValue> values =
-                LoadPresetFile(module_.library(), kPageTurn, pageTurn, Path("edited"));
-            EXPECT_EQ(c.refusal, "") << "loaded";
-            EXPECT_EQ(values[static_cast<size_t>(c.parameter)].flag, c.flag);
-        } catch (const HostError& error) {
-            EXPECT_EQ(error.what(), "preset file \"" + Path("edited") + "\": " + c.refusal);
+        const std::string edited =
+            WithParameter(page, c.parameter, "<parameter type=\"4\" value=\"" + c.value + "\" />");
+        if (!c.refusal.empty()) {
+            EXPECT_EQ(LoadRefusal(kPageTurn, edited),
+                      "preset file \"" + Path("edited") + "\": " + c.refusal);
+            continue;
         }
+        std::ofstream(Path("edited"), std::ios::binary) << edited;
+        const std::vector<ParamValue> values =
+            LoadPresetFile(module_.library(), kPageTurn, pageTurn, Path("edited"));
+        EXPECT_EQ(values[static_cast<size_t>(c.parameter)].flag, c.flag);
     }
 }
 
 // The module's reader refuses a file over its size limit with a message that gives no reason;
 // the host names the size and the limit, which is the module's own.
 TEST_F(PresetCommandsTest, AFileOverTheReadersLimitIsRefusedNamingTheLimit) {
-    EXPECT_EQ(kMaxPresetFileBytes, kMaxXmlFileBytes);
+    static_assert(kMaxPresetFileBytes == kMaxXmlFileBytes);
     std::ostringstream out;
     SavePreset(module_.library(), {"7", Path("c.fxpvlth"), "", {}}, out);
     const std::string carpet = Text(Path("c.fxpvlth"));
