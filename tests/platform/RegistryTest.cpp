@@ -22,6 +22,15 @@ using namespace veltrane::platform;
 namespace fs = std::filesystem;
 using veltrane::test::RegistryFolders;
 
+// Creates (or opens) `path` in the current user's hive; null when the registry refuses.
+HKEY CreateUserKey(const char* path) {
+    HKEY key = nullptr;
+    return RegCreateKeyExA(HKEY_CURRENT_USER, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                           nullptr) == ERROR_SUCCESS
+               ? key
+               : nullptr;
+}
+
 DWORD SetString(HKEY key, const char* name, const std::string& text) {
     return RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
                           static_cast<DWORD>(text.size() + 1));
@@ -74,10 +83,8 @@ TEST(RegistryTest, CreateSetAndQueryRoundTrip) {
 
 TEST(RegistryTest, SizesAndShortBuffers) {
     RegistryFolders folders;
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "A", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                              nullptr),
-              ERROR_SUCCESS);
+    const HKEY key = CreateUserKey("A");
+    ASSERT_NE(key, nullptr);
     ASSERT_EQ(SetString(key, "v", "twelve chars"), ERROR_SUCCESS);
 
     DWORD type = 0;
@@ -126,10 +133,8 @@ TEST(RegistryTest, MalformedPathsAndMissingKeysAreRefused) {
 // A store that cannot be trusted reads as missing; it is never half a value.
 TEST(RegistryTest, DamagedValueFilesReadAsMissing) {
     RegistryFolders folders;
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "K", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                              nullptr),
-              ERROR_SUCCESS);
+    const HKEY key = CreateUserKey("K");
+    ASSERT_NE(key, nullptr);
     ASSERT_EQ(SetString(key, "v", "yes"), ERROR_SUCCESS);
     RegCloseKey(key);
     fs::path file;
@@ -176,10 +181,8 @@ TEST(RegistryTest, DamagedValueFilesReadAsMissing) {
 // that succeeds leaves only the value file.
 TEST(RegistryTest, WritesLeaveNoTemporaryFiles) {
     RegistryFolders folders;
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "K", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                              nullptr),
-              ERROR_SUCCESS);
+    const HKEY key = CreateUserKey("K");
+    ASSERT_NE(key, nullptr);
     const fs::path folder = fs::path(folders.user()) / "k";
     for (const char* text : {"one", "two", "three"}) {
         ASSERT_EQ(SetString(key, "v", text), ERROR_SUCCESS);
@@ -216,10 +219,8 @@ bool ReturnsTrueWithin(unsigned seconds, const std::function<bool()>& check) {
 // and refused for writing, at once, and is left as it stands.
 TEST(RegistryTest, AValueThatIsNoRegularFileIsMissingAndNotWrittenWithoutWaiting) {
     RegistryFolders folders;
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "K", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                              nullptr),
-              ERROR_SUCCESS);
+    const HKEY key = CreateUserKey("K");
+    ASSERT_NE(key, nullptr);
     const fs::path file = fs::path(folders.user()) / "k" / "v.value";
     struct Node {
         const char* what;
@@ -253,10 +254,8 @@ TEST(RegistryTest, HiveFoldersFollowTheEnvironment) {
     RegistryFolders folders;
     ::unsetenv("VELTRANE_REGISTRY_USER");
     ::setenv("XDG_CONFIG_HOME", folders.root().c_str(), 1);
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "K", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                              nullptr),
-              ERROR_SUCCESS);
+    const HKEY key = CreateUserKey("K");
+    ASSERT_NE(key, nullptr);
     RegCloseKey(key);
     EXPECT_TRUE(fs::is_directory(fs::path(folders.root()) / "veltrane" / "registry" / "k"));
 }
