@@ -74,6 +74,7 @@ TEST_F(HostProgramTest, CommandLineAnswers) {
         {{"render", "0", "--preset-file", ""}, 2, "", "an empty path names no file"},
         {{"preset", "save", "", "p.fxpvlta"}, 2, "", "an empty name names no effect"},
         {{"preset", "save", "3D Flip", ""}, 2, "", "an empty path names no file"},
+        {{"about", "--png", ""}, 2, "", "an empty path names no file"},
         {{"preset", "save", "0", "p.fxpvlta", "--preset", ""},
          2,
          "",
@@ -477,6 +478,90 @@ TEST_F(HostProgramTest, ASignalDuringStartUpEndsTheProgram) {
     ASSERT_TRUE(EndsWithin(child, 10)) << "still running 10 s after SIGTERM";
     EXPECT_EQ(child.Wait(), 128 + SIGTERM) << child.Err();
     EXPECT_NE(child.Err().find("interrupted"), std::string::npos) << child.Err();
+}
+
+// A pipe whose buffer is full and that nobody reads: every write into it waits. The test
+// keeps the reading end, so a write waits rather than failing.
+class FullPipe {
+public:
+    FullPipe() {
+        EXPECT_EQ(pipe2(fds_, O_CLOEXEC), 0);
+        // Filled through its own flags, which the child then inherits waiting again.
+        const int flags = fcntl(fds_[1], F_GETFL);
+        fcntl(fds_[1], F_SETFL, flags | O_NONBLOCK);
+        const std::string block(4096, '.');
+        while (write(fds_[1], block.data(), block.size()) > 0) {
+        }
+        fcntl(fds_[1], F_SETFL, flags);
+    }
+    ~FullPipe() {
+        close(fds_[0]);
+        close(fds_[1]);
+    }
+    FullPipe(const FullPipe&) = delete;
+    FullPipe& operator=(const FullPipe&) = delete;
+    int writer() const { return fds_[1]; }
+
+private:
+    int fds_[2] = {-1, -1};
+};
+
+// With stderr a full pipe nobody reads, no line the program writes there may hold it past a
+// signal: the first SIGTERM ends what it ends (start-up and about at once, a wait on a FIFO
+// nobody opens), and the second ends everything, a render whose own progress line waits
+// included. Lines that cannot be written are dropped; the status tells.
+TEST_F(HostProgramTest, AStandardErrorNobodyReadsHoldsTheProgramPastNoSignal) {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "ThreadSanitizer holds a signal back until the call it lands in returns";
+#endif
+    const std::string effect = FirstEffect(dir_);
+    const fs::path fifo = dir_ / "nobody.png";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const fs::path frames = dir_ / "frames";
+    struct Case {
+        std::vector<std::string> args;
+        bool firstEnds;   // the first SIGTERM alone ends it
+        bool waitsOnDisk; // under way once frames stop coming: its progress line waits
+    };
+    const Case cases[] = {
+        {{"about", "--png", fifo.string()}, true, false},
+        {{"render", effect, "--frames", "2", "--sheet", fifo.string()}, true, false},
+        // The first progress line (past a second, at a tenth of the frames) meets the pipe.
+        {{"render", effect, "--size", "64x64", "--frames", "20000", "--jobs", "4", "-o",
+          (frames / "f_%05d.png").string()},
+         false,
+         true},
+    };
+    for (const Case& c : cases) {
+        const FullPipe err;
+        Child child(c.args, dir_, {"", err.writer()});
+        if (c.waitsOnDisk) {
+            int seen = -1;
+            ASSERT_TRUE(WaitFor(child,
+                                [&] {
+                                    const int now = NewFrames(frames);
+                                    const bool still = now > 0 && now == seen;
+                                    seen = now;
+                                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                                    return still;
+                                }))
+                << c.args[0] << ": the render never came to wait on its progress line";
+        } else {
+            // The handler is in place and the FIFO's open waits by now.
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+        ASSERT_TRUE(child.Running()) << c.args[0];
+        child.Signal(SIGTERM);
+        if (c.firstEnds) {
+            EXPECT_TRUE(EndsWithin(child, 10)) << c.args[1] << ": the first SIGTERM ends it";
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            child.Signal(SIGTERM);
+            EXPECT_TRUE(EndsWithin(child, 10)) << c.args[1] << ": the second SIGTERM ends it";
+        }
+        EXPECT_EQ(child.Wait(), 128 + SIGTERM) << c.args[1];
+        EXPECT_EQ(HiddenFiles(frames), std::vector<std::string>{}) << "no temporary file is left";
+    }
 }
 
 } // namespace

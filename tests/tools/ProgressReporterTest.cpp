@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <sstream>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -63,6 +65,23 @@ TEST(ProgressReporterTest, OnATerminalOneRedrawnLineEndedOnce) {
     EXPECT_EQ(Count(out.str(), '\r'), 4);
     EXPECT_EQ(Count(out.str(), '\n'), 1);
     EXPECT_EQ(out.str().back(), '\n');
+}
+
+// A notice goes past the stream, in one piece that ends a redrawn line first, and the line
+// it ended is not ended again.
+TEST(ProgressReporterTest, ANoticeEndsTheRedrawnLineInTheSameWrite) {
+    std::ostringstream out;
+    std::vector<std::string> said;
+    const auto write = [&](std::string_view text) { said.emplace_back(text); };
+    {
+        ProgressReporter progress(out, "3D Twist", 4, true, milliseconds(0));
+        progress.Say("before", write);
+        progress.FrameDone();
+        progress.Say("stopping", write);
+        progress.Finish();
+    }
+    EXPECT_EQ(said, (std::vector<std::string>{"before\n", "\nstopping\n"}));
+    EXPECT_EQ(Count(out.str(), '\n'), 0) << "ended by the notice: " << out.str();
 }
 
 TEST(ProgressReporterTest, ShortRendersSayNothing) {

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cstdio>
 #include <exception>
-#include <iostream>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -15,6 +14,7 @@
 #include "Interrupt.h"
 #include "ProgressReporter.h"
 #include "RenderHost.h"
+#include "WriteWithoutWaiting.h"
 
 namespace veltrane::host {
 namespace {
@@ -161,9 +161,9 @@ void FrameRenderer::Run(const RenderRequest& request, const FrameSink& sink,
             }
             const std::string text = StoppingText(shared.busy.load());
             if (progress != nullptr) {
-                progress->Say(text);
+                progress->Say(text, SayWithoutWaiting);
             } else {
-                std::cerr << text << "\n" << std::flush;
+                SayWithoutWaiting(text + "\n");
             }
         });
     }

@@ -9,13 +9,14 @@
 #include <cerrno>
 #include <csignal>
 #include <mutex>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <vector>
 
 #include "HostError.h"
-#include "StandardStreamUse.h"
 #include "TemporaryFiles.h"
+#include "WriteWithoutWaiting.h"
 
 namespace veltrane::host {
 namespace {
@@ -96,16 +97,13 @@ extern "C" void OnSignal(int signal) {
 
 [[noreturn]] void EndNow() {
     RemoveTemporariesForExit();
-    constexpr char kAgain[] =
+    constexpr std::string_view kAgain =
         "veltrane: interrupted again: stopped at once; finished frames kept, temporary files "
         "removed\n";
-    constexpr char kFirst[] = "veltrane: interrupted\n";
-    const bool again = g_userSignals.load() > 1;
-    // Not into a picture or file the run is writing to stderr.
-    if (!StandardErrorIsQuiet() && write(STDERR_FILENO, again ? kAgain : kFirst,
-                                         again ? sizeof kAgain - 1 : sizeof kFirst - 1) < 0) {
-        // stderr is gone; the exit status still tells.
-    }
+    constexpr std::string_view kFirst = "veltrane: interrupted\n";
+    // Never into a picture or file the run writes to stderr, and never waited for: a stderr
+    // nobody reads must not keep the process from ending. The exit status still tells.
+    SayWithoutWaiting(g_userSignals.load() > 1 ? kAgain : kFirst);
     _exit(128 + g_endSignal.load());
 }
 
@@ -115,6 +113,17 @@ void Say() {
     if (notice.say && !notice.said) {
         notice.say();
         notice.said = true;
+    }
+}
+
+// The notice may wait: for the progress line's lock, held by a render thread whose write
+// waits on a full stderr. This thread must stay free to read the next request, the one that
+// ends the process at once. The first signal comes once, so one thread at most.
+void SayOnItsOwnThread() {
+    try {
+        std::thread(Say).detach();
+    } catch (const std::system_error&) {
+        // The notice's owner says it on its way out.
     }
 }
 
@@ -141,7 +150,7 @@ void Watch(int fd) {
         if (byte == kEndNow) {
             EndNow();
         }
-        Say();
+        SayOnItsOwnThread();
     }
 }
 

@@ -5,7 +5,9 @@
 // that signal (130, 143, 129, 141). The first signal is answered at once with a line saying
 // how many frames are still being finished. A second Ctrl-C, SIGTERM or SIGHUP ends the
 // process at once, after removing the temporary files of the frames in progress; SIGPIPE,
-// which every later write to the lost reader raises again, never does.
+// which every later write to the lost reader raises again, never does. The lines that answer
+// a signal never wait for stderr: one a full pipe or a stopped terminal cannot take at once is
+// dropped, so the second signal ends the process whatever stderr does.
 // Before the work begins (loading the module, which reads its registry and resource files)
 // nothing is under way that could be finished or kept: there the first Ctrl-C, SIGTERM or
 // SIGHUP ends the process at once, whatever call it is stuck in.
@@ -31,8 +33,9 @@ int InterruptSignal();
 // The exit status for an interrupted run: 128 plus the first signal's number.
 int InterruptExitStatus();
 
-// While one lives, the first interrupt calls `notice` at once, from the handler's thread;
-// it writes the line the user sees. Should the work stop before that thread ran, the
+// While one lives, the first interrupt calls `notice` at once, from a thread of its own
+// (the notice may wait for a lock that a thread writing to a full stderr holds); it writes
+// the line the user sees, without waiting for stderr. Should the work stop before that thread ran, the
 // destructor calls it, so the line always comes before the work's own last line. Nothing
 // is said when none lives.
 // While one lives, the thread that made it is woken from a blocking call (a FIFO's open

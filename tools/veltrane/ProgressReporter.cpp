@@ -54,10 +54,12 @@ void ProgressReporter::Finish() {
     EndLine();
 }
 
-void ProgressReporter::Say(const std::string& line) {
+void ProgressReporter::Say(const std::string& line,
+                           const std::function<void(std::string_view)>& write) {
     std::lock_guard lock(mutex_);
-    EndLine();
-    out_ << line << "\n" << std::flush;
+    // The redrawn line is ended by the same write, so the line break is never written alone.
+    write((lineOpen_ ? "\n" : "") + line + "\n");
+    lineOpen_ = false;
 }
 
 void ProgressReporter::EndLine() {

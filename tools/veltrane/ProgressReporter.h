@@ -5,9 +5,11 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace veltrane::host {
 
@@ -23,8 +25,10 @@ public:
     void FrameDone();
     // Ends a redrawn terminal line so that whatever follows starts on a line of its own.
     void Finish();
-    // Writes `line` on a line of its own, between progress reports. Safe from any thread.
-    void Say(const std::string& line);
+    // Hands `line`, on a line of its own, to `write`, between progress reports: an
+    // interrupt's notice, which goes past the stream (ProgressReporter's own lines may wait
+    // on a full stderr; the notice must not). Safe from any thread.
+    void Say(const std::string& line, const std::function<void(std::string_view)>& write);
 
 private:
     void EndLine(); // with mutex_ held

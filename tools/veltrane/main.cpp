@@ -20,6 +20,7 @@
 #include "PngIo.h"
 #include "PresetCommands.h"
 #include "StandardDescriptors.h"
+#include "WriteWithoutWaiting.h"
 
 namespace {
 
@@ -207,7 +208,8 @@ int main(int argc, char** argv) {
     veltrane::host::AboutOptions aboutOptions;
     about->add_option("--knobs", aboutOptions.knobs, "Drag knobs vertically: yes or no (stored)")
         ->check(CLI::IsMember({"yes", "no"}));
-    about->add_option("--png", aboutOptions.png, "Draw the About box to this PNG file");
+    about->add_option("--png", aboutOptions.png, "Draw the About box to this PNG file")
+        ->check(kNotEmpty);
     about->add_flag("--open-help", aboutOptions.openHelp, "Press the box's Help button");
     about->add_flag("--open-web-page", aboutOptions.openWebPage, "Click the box's link");
 
@@ -258,8 +260,10 @@ int main(int argc, char** argv) {
         FlushStandardOutput();
     } catch (const HostError& error) {
         if (veltrane::host::InterruptRequested()) {
-            // As a shell reports a process ended by the signal: 130 Ctrl-C, 143 SIGTERM.
-            return Complain(error.what(), veltrane::host::InterruptExitStatus());
+            // A run asked to stop does not wait for a stderr nobody reads; the status tells,
+            // as a shell reports a process ended by the signal: 130 Ctrl-C, 143 SIGTERM.
+            veltrane::host::SayWithoutWaiting("veltrane: " + std::string(error.what()) + "\n");
+            return veltrane::host::InterruptExitStatus();
         }
         return Complain(error.what(), 1);
     } catch (const std::bad_alloc&) {
