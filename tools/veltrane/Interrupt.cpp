@@ -74,8 +74,9 @@ struct Notice {
 };
 
 Notice& CurrentNotice() {
-    static Notice notice;
-    return notice;
+    // Never destroyed: the notice's thread may first run while the process exits.
+    static Notice* const notice = new Notice;
+    return *notice;
 }
 
 extern "C" void OnSignal(int signal) {
