@@ -379,6 +379,49 @@ TEST_F(HostProgramTest, TemporaryFilesOfAKilledRunAreRemovedByTheNextRun) {
     EXPECT_FALSE(fs::exists(live.path));
 }
 
+// Through a link the temporary files are made beside the file it leads to, so that is where the
+// next run looks for what a killed run left, for a frame and for the sheet alike. There it
+// takes only those of the files this run writes there: not a live writer's, not those of
+// another file, nor those of a name this run writes into another folder.
+TEST_F(HostProgramTest, TemporaryFilesBesideALinksTargetAreRemovedByTheNextRun) {
+    const fs::path frames = dir_ / "frames";
+    const fs::path real = dir_ / "real";
+    fs::create_directories(real);
+    fs::create_symlink("../real/g_1.png", frames / "f_1.png");
+    fs::create_symlink("../real/g_2.png", frames / "f_2.png");
+    fs::create_symlink("real/sheet.png", dir_ / "sheet.png");
+    const std::vector<std::string> stale = {LeaveTemporary(real / "g_1.png"),
+                                            LeaveTemporary(real / "g_2.png"),
+                                            LeaveTemporary(real / "sheet.png")};
+    const TemporaryFile live = CreateTemporaryBeside((real / "g_1.png").string());
+    close(live.fd);
+    std::vector<std::string> others = {
+        fs::path(live.path).filename().string(),
+        LeaveTemporary(real / "g_7.png"), // not an output of this run
+        LeaveTemporary(real / "f_1.png"), // the link's own name: it leads elsewhere
+        LeaveTemporary(real / "f_0.png"), // a frame of this run, written into frames/
+    };
+
+    Child render({"render", FirstEffect(dir_), "--size", "24x16", "--frames", "3", "-o",
+                  (frames / "f_%d.png").string(), "--sheet", (dir_ / "sheet.png").string()},
+                 dir_);
+    ASSERT_EQ(render.Wait(), 0) << render.Err();
+    std::sort(others.begin(), others.end());
+    std::vector<std::string> left = HiddenFiles(real);
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, others);
+    for (const std::string& name : stale) {
+        EXPECT_FALSE(fs::exists(real / name)) << name;
+    }
+    for (const char* name : {"g_1.png", "g_2.png"}) {
+        EXPECT_EQ(ReadPng((real / name).string()).width, 24) << name;
+    }
+    EXPECT_GT(ReadPng((real / "sheet.png").string()).width, 24) << "the sheet's cells in a row";
+    EXPECT_TRUE(fs::is_symlink(frames / "f_1.png"));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "sheet.png"));
+    DiscardTemporary(live.path);
+}
+
 // list and describe into a full disk fail with the system's reason instead of answering 0.
 TEST_F(HostProgramTest, OutputThatCannotBeWrittenIsAnError) {
     for (const std::vector<std::string>& args :

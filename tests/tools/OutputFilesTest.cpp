@@ -88,6 +88,36 @@ TEST(OutputFilesTest, AFolderAnotherRunRemovedIsMadeAgainWhenWritten) {
     }
 }
 
+// A folder that a link leads to is not the run's to make, neither up front nor when a write finds
+// it gone (another run removed it after this run checked it): the write fails instead, and the
+// link stays as it was.
+TEST(OutputFilesTest, AFolderALinkLeadsToIsNeverMade) {
+    struct Case {
+        const char* name;
+        bool stoodAtTheCheck;
+    };
+    for (const Case& c : {Case{"missing", false}, Case{"removed after the check", true}}) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = TestFolder("link-target");
+        const fs::path frame = dir / "o" / "f.png";
+        fs::create_directories(frame.parent_path());
+        fs::create_symlink("../nowhere/x.png", frame);
+        OutputFiles outputs;
+        if (c.stoodAtTheCheck) {
+            fs::create_directories(dir / "nowhere");
+            outputs.MakeParentDirectory(frame.string());
+            fs::remove_all(dir / "nowhere");
+        } else {
+            EXPECT_THROW(outputs.MakeParentDirectory(frame.string()), HostError);
+        }
+        EXPECT_THROW(ReplacementFile(frame.string(), "output", &outputs), HostError);
+        EXPECT_FALSE(fs::exists(dir / "nowhere"));
+        EXPECT_TRUE(fs::is_symlink(frame));
+        outputs.RemoveEmptyFolders();
+        fs::remove_all(dir);
+    }
+}
+
 TEST(OutputFilesTest, AFolderNoFileCanBeCreatedInIsRefusedUpFront) {
     const fs::path dir = TestFolder("readonly");
     OutputFiles outputs;

@@ -478,6 +478,35 @@ TEST(OutputLinksTest, OutputsMeetingThroughALinkAreRefused) {
     fs::remove_all(folder);
 }
 
+// A link into a folder that is missing is refused before anything is drawn, with the line the
+// first frame's gets, at any frame and for the sheet: the run makes the folders of the names
+// given, never one that a link leads to, and writes no frame.
+TEST(OutputLinksTest, ALinkIntoAMissingFolderIsRefusedAtAnyFrame) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("veltrane-missing-" + std::to_string(getpid()));
+    const std::string refusal = "veltrane: cannot write files in " +
+                                (folder / "o" / "../nowhere1").string() +
+                                ": No such file or directory\n";
+    for (const char* link : {"f0.png", "f1.png", "f2.png", "s.png"}) {
+        fs::remove_all(folder);
+        fs::create_directories(folder / "o");
+        fs::create_symlink("../nowhere1/x.png", folder / "o" / link);
+        test::Child child({"render", "0", "--size", "64x36", "--frames", "3", "-o",
+                           (folder / "o" / "f%d.png").string(), "--sheet",
+                           (folder / "o" / "s.png").string()},
+                          folder);
+        EXPECT_EQ(child.Wait(), 1) << link;
+        EXPECT_EQ(child.Err(), refusal) << link;
+        EXPECT_FALSE(fs::exists(folder / "nowhere1")) << link;
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(folder / "o")) {
+            left.push_back(entry.path().filename().string());
+        }
+        EXPECT_EQ(left, std::vector<std::string>{link}) << "only the link is there";
+    }
+    fs::remove_all(folder);
+}
+
 // "--sheet /dev/stdout | viewer": the picture is all the viewer reads; the line that names
 // what was written goes to stderr instead.
 TEST(OutputToStdoutTest, APictureOnAPipedStdoutIsFollowedByNothing) {

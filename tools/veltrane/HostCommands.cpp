@@ -9,7 +9,6 @@
 #include <new>
 #include <thread>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -34,9 +33,9 @@
 #include "PresetCommands.h"
 #include "ProgressReporter.h"
 #include "StandardStreamUse.h"
+#include "TargetFolders.h"
 #include "TestCards.h"
 #include "TextMatch.h"
-#include "platform/TemporaryBeside.h"
 
 namespace veltrane::host {
 namespace {
@@ -135,12 +134,12 @@ Inputs LoadInputs(const RenderOptions& options) {
 }
 
 // Refuses a target that is a folder rather than a file name, or anything else that takes no
-// file (OutputTarget.h).
-void CheckFileTarget(const std::string& path, const std::string& what) {
+// file (OutputTarget.h); answers what stands there.
+OutputTarget CheckFileTarget(const std::string& path, const std::string& what) {
     if (!std::filesystem::path(path).has_filename()) {
         throw HostError(what + " " + Quoted(path) + " is a folder; give a file name");
     }
-    OutputTarget::Find(path, what);
+    return OutputTarget::Find(path, what);
 }
 
 // Checks the outputs among themselves and against the inputs as files, before any folder is
@@ -205,30 +204,11 @@ void CheckOutputNames(const RenderOptions& options, const FramePattern* frames) 
     }
 }
 
-// Removes the temporary files that a run killed outright left beside the outputs this run
-// writes (a run ended any other way removes its own).
-void RemoveStaleTemporariesBesideOutputs(const RenderOptions& options, const FramePattern* frames) {
-    namespace fs = std::filesystem;
-    if (frames != nullptr) {
-        std::unordered_set<std::string> keys;
-        const auto isFrame = [&](std::string_view key) {
-            if (keys.empty()) { // filled once, on the first temporary file met
-                for (int frame = 0; frame < options.frames; ++frame) {
-                    keys.insert(platform::TemporaryKeyOf(
-                        fs::path(frames->Path(frame)).filename().string()));
-                }
-            }
-            return keys.contains(std::string(key));
-        };
-        platform::RemoveStaleTemporaries(fs::path(frames->Path(0)).parent_path(), isFrame);
-    }
-    if (!options.sheet.empty()) {
-        platform::RemoveStaleTemporariesOf(FinalLinkTarget(options.sheet));
-    }
-}
-
-// Makes the folders the files go into and checks every target, so that a bad name is heard
-// of before anything is drawn (a sheet named like the frames' folder shows only now).
+// Makes the folders of the names given and checks every target, so that a bad name is heard
+// of before anything is drawn (a sheet named like the frames' folder shows only now). The
+// folder of every file a link leads to is checked as the first frame's is, and never made;
+// then each folder the files go into is cleared of what a run killed outright left there for
+// them (a run ended any other way removes its own).
 void PrepareTargets(const RenderOptions& options, const FramePattern* frames,
                     OutputFiles& outputs) {
     CheckOutputNames(options, frames);
@@ -238,13 +218,14 @@ void PrepareTargets(const RenderOptions& options, const FramePattern* frames,
     if (!options.sheet.empty()) {
         outputs.MakeParentDirectory(options.sheet);
     }
+    TargetFolders folders;
     for (int frame = 0; frames != nullptr && frame < options.frames; ++frame) {
-        CheckFileTarget(frames->Path(frame), "output");
+        folders.Add(CheckFileTarget(frames->Path(frame), "output"));
     }
     if (!options.sheet.empty()) {
-        CheckFileTarget(options.sheet, "--sheet");
+        folders.Add(CheckFileTarget(options.sheet, "--sheet"));
     }
-    RemoveStaleTemporariesBesideOutputs(options, frames);
+    folders.RemoveStaleTemporaries();
 }
 
 // Every path the run writes to: each frame's, then the sheet's.

@@ -20,7 +20,7 @@ public:
     // and makes sure a file can be created in the folder of the file a link at `path` leads
     // to (none for a device or pipe). Throws HostError when it cannot.
     void MakeParentDirectory(const std::string& path);
-    // Makes the folder `file` (a path no link leads on from) goes into once more, noting what it
+    // Makes the folder `file` (a name given that is no link) goes into once more, noting what it
     // makes, for a write that found it gone: another run that ended may have removed it, empty,
     // after this run made or checked it. Safe from every render thread; answers whether the
     // folder stands now.

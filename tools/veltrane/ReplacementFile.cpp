@@ -41,9 +41,12 @@ ReplacementFile::ReplacementFile(const std::string& path, const std::string& wha
         wait_.emplace();
         fd = OpenStream();
     } else {
+        // Only the folder of the name given is made again: one that a link leads to is the
+        // link's owner's to make, and a link into a missing folder fails as it would have
+        // failed up front.
         std::function<bool()> remake;
-        if (folders != nullptr) {
-            remake = [&] { return folders->RemakeFolderOf(target_.path); };
+        if (folders != nullptr && target_.path == path) {
+            remake = [&] { return folders->RemakeFolderOf(path_); };
         }
         TemporaryFile temporary = CreateTemporaryBeside(target_.path, remake);
         writing_ = std::move(temporary.path);

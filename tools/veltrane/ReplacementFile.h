@@ -25,7 +25,8 @@ public:
     // interrupt ends either wait (InterruptibleWait). With `folders`, the run's record of the
     // folders it made, a file's folder that is gone when the file is created is made again
     // there: a run writes into the folders it checked even when another run's clean-up removed
-    // them meanwhile. Throws HostError.
+    // them meanwhile. Never a folder that a link at `path` leads to: the write then fails.
+    // Throws HostError.
     ReplacementFile(const std::string& path, const std::string& what,
                     OutputFiles* folders = nullptr);
     // Discards the temporary file when Commit was not reached; nothing is replaced.
