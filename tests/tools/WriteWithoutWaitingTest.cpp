@@ -16,22 +16,20 @@
 namespace veltrane::host {
 namespace {
 
-// Fills the stream `fd` writes into until it takes no more, through a second open file so
-// that `fd` itself keeps waiting.
+// Fills the stream `fd` writes into until it takes no more, through a second open file (for
+// a socket, sends that do not wait), so that `fd` itself keeps waiting.
 void Fill(int fd) {
     char path[40];
     std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
     int own = open(path, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (own < 0) { // a socket has no second open file: its end is filled by a duplicate
+    const bool socket = own < 0; // a socket has no second open file
+    if (socket) {
         own = fcntl(fd, F_DUPFD_CLOEXEC, 0);
-        ASSERT_GE(own, 0);
-        const std::string block(4096, '.');
-        while (send(own, block.data(), block.size(), MSG_DONTWAIT) > 0) {
-        }
-    } else {
-        const std::string block(4096, '.');
-        while (write(own, block.data(), block.size()) > 0) {
-        }
+    }
+    ASSERT_GE(own, 0);
+    const std::string block(4096, '.');
+    while ((socket ? send(own, block.data(), block.size(), MSG_DONTWAIT)
+                   : write(own, block.data(), block.size())) > 0) {
     }
     close(own);
 }
