@@ -4,7 +4,8 @@
 // is left, and the host exits with one line and the status a shell gives a process ended by
 // that signal (130, 143, 129, 141). The first signal is answered at once with a line saying
 // how many frames are still being finished. A second Ctrl-C, SIGTERM or SIGHUP ends the
-// process at once, after removing the temporary files of the frames in progress; SIGPIPE,
+// process at once, after removing the temporary files of the frames in progress (and a preset
+// save's scratch folder, whatever the module has put in it); SIGPIPE,
 // which every later write to the lost reader raises again, never does.
 // Before the work begins (loading the module, which reads its registry and resource files)
 // nothing is under way that could be finished or kept: there the first Ctrl-C, SIGTERM or
