@@ -45,10 +45,32 @@ DialogTemplate OneButtonDialog(const std::string& className) {
     return dialog;
 }
 
-HMODULE LoadDialogModule(const std::string& name, const DialogTemplate& dialog) {
-    const auto bytes = WriteResourceFile({{kResourceDialog, 7, SerializeDialog(dialog)}});
-    return LoadLibraryA(WriteModule(name, bytes).c_str());
-}
+// A resource module written for one test and loaded from its file (null where the loader
+// refuses it). Freed and its file removed when the test is done: Windows keeps a loaded
+// module's file open, so it is freed first.
+class ScratchModule {
+public:
+    ScratchModule(const std::string& name, const std::vector<uint8_t>& bytes)
+        : path_(WriteModule(name, bytes)), handle_(LoadLibraryA(path_.c_str())) {}
+    // A module holding `dialog` as dialog 7.
+    ScratchModule(const std::string& name, const DialogTemplate& dialog)
+        : ScratchModule(name, WriteResourceFile({{kResourceDialog, 7, SerializeDialog(dialog)}})) {}
+    ~ScratchModule() {
+        if (handle_ != nullptr) {
+            FreeLibrary(handle_);
+        }
+        std::error_code error;
+        fs::remove(path_, error);
+    }
+    ScratchModule(const ScratchModule&) = delete;
+    ScratchModule& operator=(const ScratchModule&) = delete;
+
+    HMODULE handle() const { return handle_; }
+
+private:
+    fs::path path_;
+    HMODULE handle_;
+};
 
 int g_initCalls = 0;
 
@@ -66,12 +88,14 @@ INT_PTR EndAtOnce(HWND dialog, UINT message, WPARAM, LPARAM param) {
 
 TEST(DialogTest, MissingOrBrokenTemplatesAnswerMinusOne) {
     ScriptedUserInterface ui;
-    HMODULE good = LoadDialogModule("veltrane-dialog-good.dll", OneButtonDialog("Button"));
+    const ScratchModule goodModule("veltrane-dialog-good.dll", OneButtonDialog("Button"));
+    HMODULE good = goodModule.handle();
     ASSERT_NE(good, nullptr);
     EXPECT_EQ(DialogBoxParamA(good, MAKEINTRESOURCEA(8), nullptr, IgnoreEverything, 0), -1);
     EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(7), nullptr, IgnoreEverything, 0), -1);
-    HMODULE unknownClass =
-        LoadDialogModule("veltrane-dialog-class.dll", OneButtonDialog("Nobody's class"));
+    const ScratchModule unknownClassModule("veltrane-dialog-class.dll",
+                                           OneButtonDialog("Nobody's class"));
+    HMODULE unknownClass = unknownClassModule.handle();
     g_initCalls = 0;
     EXPECT_EQ(DialogBoxParamA(unknownClass, MAKEINTRESOURCEA(7), nullptr, IgnoreEverything, 0), -1);
     EXPECT_EQ(g_initCalls, 0);
@@ -81,7 +105,8 @@ TEST(DialogTest, MissingOrBrokenTemplatesAnswerMinusOne) {
 // A dialog that nobody answers and whose procedure ignores Cancel still ends.
 TEST(DialogTest, AHeadlessDialogNeverBlocks) {
     ScriptedUserInterface ui;
-    HMODULE module = LoadDialogModule("veltrane-dialog-ignore.dll", OneButtonDialog("Button"));
+    const ScratchModule scratch("veltrane-dialog-ignore.dll", OneButtonDialog("Button"));
+    HMODULE module = scratch.handle();
     g_initCalls = 0;
     EXPECT_EQ(DialogBoxParamA(module, MAKEINTRESOURCEA(7), nullptr, IgnoreEverything, 0), 0);
     EXPECT_EQ(g_initCalls, 1);
@@ -111,7 +136,7 @@ TEST(DialogTest, DamagedResourceModulesAreRefusedWhole) {
     for (size_t cut = 0; cut < dialog.size(); ++cut) {
         EXPECT_FALSE(ParseDialog(std::span(dialog.data(), cut))) << cut;
     }
-    EXPECT_EQ(LoadLibraryA(WriteModule("veltrane-junk.dll", {'M', 'Z', 0, 0}).c_str()), nullptr);
+    EXPECT_EQ(ScratchModule("veltrane-junk.dll", {'M', 'Z', 0, 0}).handle(), nullptr);
     EXPECT_EQ(LoadLibraryA("/nonexistent/resources.dll"), nullptr);
     EXPECT_EQ(LoadLibraryA(nullptr), nullptr);
 }
@@ -196,7 +221,8 @@ TEST(DialogTest, AHostWindowAnswersForTheDialogsItOwns) {
     HostWindow window;
     window.ui = &host;
     static HWND s_dialog = nullptr;
-    HMODULE module = LoadDialogModule("veltrane-dialog-host.dll", OneButtonDialog("Button"));
+    const ScratchModule scratch("veltrane-dialog-host.dll", OneButtonDialog("Button"));
+    HMODULE module = scratch.handle();
     auto proc = [](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
         if (message == WM_COMMAND && LOWORD(wParam) == 1) {
             s_dialog = dialog;
@@ -284,7 +310,8 @@ TEST(DialogTest, HandlesThatAreNoHostWindowCountAsNoOwner) {
         {"a record's bytes copied elsewhere", moved},
         {"a record cut short by memory that is not readable", cut},
     };
-    HMODULE module = LoadDialogModule("veltrane-dialog-foreign.dll", OneButtonDialog("Button"));
+    const ScratchModule scratch("veltrane-dialog-foreign.dll", OneButtonDialog("Button"));
+    HMODULE module = scratch.handle();
     for (const auto& [what, owner] : cases) {
         ui.helpPages.clear();
         ui.webPages.clear();

@@ -1,8 +1,15 @@
 #include "FakeLibrary.h"
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
+
+#include "platform/TemporaryBeside.h"
 
 namespace veltrane::host::test {
 namespace {
@@ -173,6 +180,33 @@ bool FakeEffect::Render(IRenderHost* host, const FrameDesc* outgoing, const Fram
     }
     rendering_ = false;
     return progress != library_.failAtProgress;
+}
+
+int FakePresetSaver::Save(HWND, IEffectLibrary*, int, PresetRecord* record) noexcept {
+    const char* path = std::getenv(kDialogAnswerVariable);
+    if (path == nullptr || record == nullptr) {
+        return 1;
+    }
+    try {
+        std::string temporary;
+        const int fd = platform::CreateLockedTemporary(path, temporary);
+        if (fd < 0) {
+            return 1;
+        }
+        const bool written = write(fd, kText, sizeof kText - 1) == sizeof kText - 1;
+        if (hold) {
+            std::fprintf(stderr, "fake saver: holding %s\n", temporary.c_str());
+            std::fflush(stderr);
+            for (;;) {
+                pause();
+            }
+        }
+        const bool saved = written && answer == 0 && std::rename(temporary.c_str(), path) == 0;
+        close(fd);
+        return saved ? 0 : 1;
+    } catch (...) {
+        return 1;
+    }
 }
 
 IVideoEffect* FakeLibrary::CreateEffect(int index) noexcept {

@@ -42,6 +42,29 @@ private:
     std::atomic<bool> rendering_{false};
 };
 
+// A preset saver that writes as the module's writer does: a temporary file beside the file its
+// dialog answers (named and locked by platform/TemporaryBeside.h), renamed over that file once
+// written. Knobs: `answer` 1 fails the save and leaves the temporary file where it is, as a
+// writer that failed might; `hold` never gets past the write, as a write held by a slow disk,
+// after saying on stderr "fake saver: holding PATH" (the temporary file): the process must be
+// ended from outside.
+class FakePresetSaver final : public IPresetSaver {
+public:
+    HRESULT QueryInterface(const IID&, void**) noexcept override { return E_NOINTERFACE; }
+    ULONG AddRef() noexcept override { return 2; }
+    ULONG Release() noexcept override { return 1; }
+    int Load(HWND, IEffectLibrary*, int, PresetRecord*) noexcept override { return 1; }
+    int Save(HWND owner, IEffectLibrary* library, int effectIndex,
+             PresetRecord* record) noexcept override;
+
+    // What the saver writes.
+    static constexpr char kText[] = "fake preset\n";
+
+    // Knobs.
+    int answer = 0;
+    bool hold = false;
+};
+
 class FakeLibrary final : public IEffectLibrary {
 public:
     explicit FakeLibrary(int effectCount = 1) : effectCount_(effectCount) {}
@@ -54,7 +77,7 @@ public:
     int ShowHelp(HWND, int) noexcept override { return 0; }
     IPluginServices* GetServices() noexcept override { return nullptr; }
     IFrameProcessor* CreateFrameProcessor() noexcept override { return nullptr; }
-    IPresetSaver* CreatePresetSaver() noexcept override { return nullptr; }
+    IPresetSaver* CreatePresetSaver() noexcept override { return presetSaver; }
 
     // Knobs.
     double failAtProgress = -1.0; // a render at exactly this progress answers false
@@ -62,6 +85,7 @@ public:
     bool presetValuesMissing = false;
     bool keepMemoryReference = false; // renders never release the host memory they query
     std::set<int> missing; // indexes below the count that answer null, as in a partial table
+    IPresetSaver* presetSaver = nullptr; // none: the library offers no preset saver
 
     // What happened.
     std::atomic<int> created{0};

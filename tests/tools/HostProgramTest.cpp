@@ -23,6 +23,7 @@
 
 #include "ChildProcess.h"
 #include "PngIo.h"
+#include "PrivateTemporaryFolder.h"
 #include "TemporaryFiles.h"
 #include "platform/TemporaryBeside.h"
 #include "support/ExitingChild.h"
@@ -604,6 +605,43 @@ TEST_F(HostProgramTest, AStandardErrorNobodyReadsHoldsTheProgramPastNoSignal) {
         }
         EXPECT_EQ(child.Wait(), 128 + SIGTERM) << c.args[1];
         EXPECT_EQ(HiddenFiles(frames), std::vector<std::string>{}) << "no temporary file is left";
+    }
+}
+
+// A second Ctrl-C or SIGTERM while the module's preset saver is still writing (its write held,
+// as by a slow disk) ends the process at once, and nothing of the run stays in the temporary
+// folder: not the module's own temporary file, whose name nobody else would ever look for.
+TEST_F(HostProgramTest, APresetSaveStoppedAtOnceLeavesNothingInTheTemporaryFolder) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(strsignal(signal));
+        // A folder per run: the last run's stderr must not be read for this one's.
+        const fs::path run = dir_ / ("run" + std::to_string(signal));
+        const fs::path file = run / "held.fxpunka";
+        fs::create_directories(run);
+        const test::PrivateTemporaryFolder temporary(run / "tmp");
+        Child save({"--module", VELTRANE_HELD_SAVER_MODULE_PATH, "preset", "save", "Fake Wipe",
+                    file.string()},
+                   run);
+        const std::string holding = "fake saver: holding ";
+        ASSERT_TRUE(WaitFor(save, [&] { return save.Err().find(holding) != std::string::npos; }))
+            << save.Err();
+        const std::string err = save.Err();
+        const size_t start = err.find(holding) + holding.size();
+        const fs::path held = err.substr(start, err.find('\n', start) - start);
+        EXPECT_TRUE(fs::exists(held)) << held;
+        EXPECT_EQ(held.string().rfind(temporary.path().string() + "/", 0), 0) << held;
+        // Two signals sent close together may arrive as one: sent until the process ends.
+        for (int sent = 0; sent < 100 && save.Running(); ++sent) {
+            save.Signal(signal);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ASSERT_TRUE(EndsWithin(save, 10)) << save.Err();
+        EXPECT_EQ(save.Wait(), 128 + signal) << save.Err();
+        EXPECT_NE(save.Err().find("interrupted again: stopped at once"), std::string::npos)
+            << save.Err();
+        EXPECT_EQ(temporary.Contents(), std::vector<std::string>{});
+        EXPECT_FALSE(fs::exists(file));
+        EXPECT_EQ(HiddenFiles(run), std::vector<std::string>{}) << "nor beside the preset file";
     }
 }
 

@@ -11,6 +11,7 @@
 #include "ComRef.h"
 #include "EffectCatalog.h"
 #include "EffectDescription.h"
+#include "FakeLibrary.h"
 #include "FrameRenderer.h"
 #include "HostError.h"
 #include "HostMemory.h"
@@ -18,6 +19,7 @@
 #include "ModuleLoader.h"
 #include "ParamText.h"
 #include "PresetCommands.h"
+#include "PrivateTemporaryFolder.h"
 #include "TestCards.h"
 #include "presets/CPresetSaver.h"
 #include "presets/XmlText.h"
@@ -170,6 +172,39 @@ TEST_F(PresetCommandsTest, AFailedSaveLosesNothing) {
                  HostError);
     EXPECT_EQ(Text(Path("keep.fxpvlth")), "old");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+// The saver writes where the host tells it, and whatever it leaves there, after a save or a
+// failure, goes with the save: nothing stays in the temporary folder, nor beside the preset file.
+TEST_F(PresetCommandsTest, ASaveLeavesNothingInTheTemporaryFolder) {
+    test::FakePresetSaver saver;
+    test::FakeLibrary library;
+    library.presetSaver = &saver;
+    struct Case {
+        int answer;
+        std::string text; // the preset file's afterwards
+    };
+    const Case cases[] = {
+        {0, test::FakePresetSaver::kText},
+        {1, "old"}, // the saver failed and left its temporary file behind
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("the saver answers " + std::to_string(c.answer));
+        const test::PrivateTemporaryFolder temporary(dir_ / "tmp");
+        std::ofstream(Path("keep.fxpunka")) << "old";
+        saver.answer = c.answer;
+        std::ostringstream out;
+        try {
+            SavePreset(library, {"Fake Wipe", Path("keep.fxpunka"), "", {}}, out);
+            EXPECT_EQ(c.answer, 0) << "saved";
+        } catch (const HostError& error) {
+            EXPECT_NE(c.answer, 0) << error.what();
+        }
+        EXPECT_EQ(temporary.Contents(), std::vector<std::string>{});
+        EXPECT_EQ(Text(Path("keep.fxpunka")), c.text);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2)
+            << "the preset file and the temporary folder";
+    }
 }
 
 // As render makes the folders of its outputs, a preset save makes the preset file's.

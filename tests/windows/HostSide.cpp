@@ -14,6 +14,32 @@ HWND Window(void* window) {
     return static_cast<HWND>(window);
 }
 
+// Removes `folder` (a full name without a trailing separator) with everything in it. A link
+// to a folder is removed, never followed.
+void RemoveTree(const std::wstring& folder) {
+    WIN32_FIND_DATAW entry;
+    const HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &entry);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = entry.cFileName;
+            if (name == L"." || name == L"..") {
+                continue;
+            }
+            const std::wstring path = folder + L"\\" + name;
+            const DWORD kind = entry.dwFileAttributes;
+            if ((kind & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+                DeleteFileW(path.c_str());
+            } else if ((kind & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+                RemoveDirectoryW(path.c_str());
+            } else {
+                RemoveTree(path);
+            }
+        } while (FindNextFileW(find, &entry));
+        FindClose(find);
+    }
+    RemoveDirectoryW(folder.c_str());
+}
+
 } // namespace
 
 HostWindow::HostWindow(const char* caption) {
@@ -104,11 +130,11 @@ void* OpenModuleWide(const std::string& path) {
     return LoadLibraryW(Utf16(path).c_str());
 }
 
-std::string NewScratchFolder() {
+ScratchFolder::ScratchFolder() {
     wchar_t temp[MAX_PATH];
     const DWORD length = GetTempPathW(MAX_PATH, temp);
     if (length == 0 || length >= MAX_PATH) {
-        return "";
+        return;
     }
     // Process ids come round again under Wine, and a folder of an earlier run may be left.
     const std::wstring stem =
@@ -116,13 +142,34 @@ std::string NewScratchFolder() {
     for (int attempt = 0; attempt < 1000; ++attempt) {
         const std::wstring folder = stem + std::to_wstring(attempt) + L"\\";
         if (CreateDirectoryW(folder.c_str(), nullptr)) {
-            return Utf8(folder);
+            path_ = Utf8(folder);
+            return;
         }
         if (GetLastError() != ERROR_ALREADY_EXISTS) {
-            return "";
+            return;
         }
     }
-    return "";
+}
+
+ScratchFolder::~ScratchFolder() {
+    if (!path_.empty()) {
+        // The \\?\ form reaches past MAX_PATH.
+        RemoveTree(L"\\\\?\\" + Utf16(path_.substr(0, path_.size() - 1)));
+    }
+}
+
+void CloseHelpViewers() {
+    using HtmlHelpFunction = HWND(WINAPI*)(HWND, LPCSTR, UINT, DWORD_PTR);
+    constexpr UINT kCloseAll = 0x0012; // HH_CLOSE_ALL
+    // The viewer the module loaded, if it opened one.
+    HMODULE viewer = GetModuleHandleA("hhctrl.ocx");
+    const auto function = viewer != nullptr
+                              ? reinterpret_cast<HtmlHelpFunction>(
+                                    reinterpret_cast<void*>(GetProcAddress(viewer, "HtmlHelpA")))
+                              : nullptr;
+    if (function != nullptr) {
+        function(nullptr, nullptr, kCloseAll, 0);
+    }
 }
 
 void* WaitForDialog(const char* caption, int milliseconds) {

@@ -49,8 +49,25 @@ std::string Utf8(const std::wstring& utf16);
 std::string ModuleFolder(void* module);
 // LoadLibraryW on a full name in UTF-8; null when it did not load.
 void* OpenModuleWide(const std::string& path);
-// A new empty folder for this process's scratch files, in UTF-8, ending with '\'.
-std::string NewScratchFolder();
+// A new empty folder for this process's scratch files, removed with everything in it when the
+// object goes, also past MAX_PATH. A module loaded from it must be freed first: Windows keeps
+// a loaded module's file open.
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    // In UTF-8, ending with '\'; empty when no folder could be made.
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+// Closes every help viewer window of the process (HH_CLOSE_ALL), which lets go of the help
+// files they hold open.
+void CloseHelpViewers();
 // The dialog box (class #32770) with this caption, waited for up to `milliseconds`; null
 // if none. Help viewers may carry the same caption.
 void* WaitForDialog(const char* caption, int milliseconds);

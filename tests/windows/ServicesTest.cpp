@@ -114,9 +114,9 @@ TEST(ServicesOnWindows, HelpOpensMappedTopicsOnly) {
 TEST(ServicesOnWindows, AModuleNameTooLongLeavesTheFolderUnknown) {
     test::ScratchRegistry registry;
     ASSERT_TRUE(registry.Ready());
-    const std::string scratch = test::NewScratchFolder();
-    ASSERT_FALSE(scratch.empty());
-    fs::path folder = Utf8Path(scratch);
+    const test::ScratchFolder scratch;
+    ASSERT_FALSE(scratch.Path().empty());
+    fs::path folder = Utf8Path(scratch.Path());
     while (folder.u8string().size() < 300) {
         folder /= std::string(40, 'd');
     }
@@ -137,17 +137,15 @@ TEST(ServicesOnWindows, AModuleNameTooLongLeavesTheFolderUnknown) {
     EXPECT_EQ(services.resourceModule, nullptr);
     EXPECT_EQ(services.OpenHelp(nullptr, 300), 0);
     test::CloseModule(module);
-    std::error_code ignored;
-    fs::remove_all(fs::path(L"\\\\?\\" + Utf8Path(scratch).wstring()), ignored);
 }
 
 // Installed in a folder whose name the ANSI code page cannot hold, the module still
 // finds resources.dll and its help file beside it: its own services object shows the
 // About box and opens help topic 300.
 TEST(ServicesOnWindows, AFolderOutsideTheAnsiCodePageStillHoldsTheSiblings) {
-    const std::string scratch = test::NewScratchFolder();
-    ASSERT_FALSE(scratch.empty());
-    const std::string folder = scratch + "Veltrane \xE6\xB5\x8B\xE8\xAF\x95\\"; // 测试
+    const test::ScratchFolder scratch;
+    ASSERT_FALSE(scratch.Path().empty());
+    const std::string folder = scratch.Path() + "Veltrane \xE6\xB5\x8B\xE8\xAF\x95\\"; // 测试
     ASSERT_FALSE(test::AnsiCodePageHolds(folder)) << "the ANSI code page holds " << folder;
     fs::create_directories(Utf8Path(folder));
     const fs::path built = Utf8Path(test::ModuleFolder(nullptr));
@@ -172,6 +170,10 @@ TEST(ServicesOnWindows, AFolderOutsideTheAnsiCodePageStillHoldsTheSiblings) {
     cancel.join();
     EXPECT_NE(library->ShowHelp(nullptr, 300), 0);
     library->Release();
+    // The viewer holds the help file and the loader the module's files: both let go before
+    // the scratch folder goes.
+    test::CloseHelpViewers();
+    test::CloseModule(module);
 }
 
 } // namespace

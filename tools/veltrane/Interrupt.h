@@ -4,10 +4,11 @@
 // is left, and the host exits with one line and the status a shell gives a process ended by
 // that signal (130, 143, 129, 141). The first signal is answered at once with a line saying
 // how many frames are still being finished. A second Ctrl-C, SIGTERM or SIGHUP ends the
-// process at once, after removing the temporary files of the frames in progress; SIGPIPE,
-// which every later write to the lost reader raises again, never does. The lines that answer
-// a signal never wait for stderr: one a full pipe or a stopped terminal cannot take at once is
-// dropped, so the second signal ends the process whatever stderr does.
+// process at once, after removing the temporary files of the frames in progress (and a preset
+// save's scratch folder, whatever the module has put in it); SIGPIPE, which every later write
+// to the lost reader raises again, never does. The lines that answer a signal never wait for
+// stderr: one a full pipe or a stopped terminal cannot take at once is dropped, so the second
+// signal ends the process whatever stderr does.
 // Before the work begins (loading the module, which reads its registry and resource files)
 // nothing is under way that could be finished or kept: there the first Ctrl-C, SIGTERM or
 // SIGHUP ends the process at once, whatever call it is stuck in.
@@ -33,11 +34,6 @@ int InterruptSignal();
 // The exit status for an interrupted run: 128 plus the first signal's number.
 int InterruptExitStatus();
 
-// While one lives, the first interrupt calls `notice` at once, from a thread of its own
-// (the notice may wait for a lock that a thread writing to a full stderr holds); it writes
-// the line the user sees, without waiting for stderr. Should the work stop before that thread ran, the
-// destructor calls it, so the line always comes before the work's own last line. Nothing
-// is said when none lives.
 // While one lives, the thread that made it is woken from a blocking call (a FIFO's open
 // waiting for a reader, a write into a full pipe) once an interrupt has arrived: the call
 // fails with EINTR, so the first signal stops the run as promised instead of the second.
@@ -51,6 +47,11 @@ public:
     InterruptibleWait& operator=(const InterruptibleWait&) = delete;
 };
 
+// While one lives, the first interrupt calls `notice` at once, from a thread of its own (the
+// notice may wait for a lock that a thread writing to a full stderr holds); it writes the line
+// the user sees, without waiting for stderr. Should the work stop before that thread ran, the
+// destructor calls it, so the line always comes before the work's own last line. Nothing is
+// said when none lives.
 class InterruptNotice {
 public:
     explicit InterruptNotice(std::function<void()> notice);

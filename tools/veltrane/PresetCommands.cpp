@@ -1,7 +1,5 @@
 #include "PresetCommands.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -20,8 +18,8 @@
 #include "ParamText.h"
 #include "PresetFileText.h"
 #include "ReplacementFile.h"
+#include "ScratchFolder.h"
 #include "StandardStreamUse.h"
-#include "TemporaryFiles.h"
 #include "platform/TemporaryBeside.h"
 #include "veltrane/PresetSaver.h"
 
@@ -66,39 +64,36 @@ std::string FileBytes(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Has the module's saver write the record to a scratch file in the temporary folder, whose
-// bytes then reach `file` through the host's own writer: the saver renames its file over the
-// name it is given, which must not be the host's locked temporary file beside `file` (a
-// clean-up of another run would take the unlocked file that then stands there), and a full
-// device can say why it failed.
+// Has the module's saver write the record into a scratch folder of the run's own and answers
+// the bytes it wrote. The saver renames its file over the name it is given, which must not be
+// the host's locked temporary file beside the preset file (a clean-up of another run would take
+// the unlocked file that then stands there). The folder goes with everything the saver put in
+// it, its own temporary file included, also when the process is ended while the saver writes.
+// Throws HostError naming `file`.
+std::string SaveToScratch(IEffectLibrary& library, int effectIndex, PresetRecord& record,
+                          const std::string& file) {
+    const ScratchFolder scratch;
+    const std::string path = scratch.path() + "/preset";
+    CheckPathFits(path);
+    const ComRef<IPresetSaver> saver = CreateSaver(library);
+    int answer = 1;
+    {
+        const DialogAnswer dialog(path);
+        answer = saver->Save(nullptr, &library, effectIndex, &record);
+    }
+    std::error_code error;
+    if (answer != 0 || !std::filesystem::is_regular_file(path, error)) {
+        throw HostError("preset not saved: \"" + file + "\" could not be written");
+    }
+    return FileBytes(path);
+}
+
+// The saver's bytes reach `file` through the host's own writer, whose failures name their
+// reason (a full device).
 void WriteThroughSaver(IEffectLibrary& library, int effectIndex, PresetRecord& record,
                        const std::string& file, OutputFiles& folders) {
     ReplacementFile output(file, "preset file", &folders);
-    const std::filesystem::path name = std::filesystem::path(file).filename();
-    const TemporaryFile scratch =
-        CreateTemporaryBeside((std::filesystem::temp_directory_path() / name).string());
-    close(scratch.fd); // the saver opens it by name
-    int answer = 1;
-    std::string bytes;
-    try {
-        CheckPathFits(scratch.path);
-        const ComRef<IPresetSaver> saver = CreateSaver(library);
-        const DialogAnswer dialog(scratch.path);
-        answer = saver->Save(nullptr, &library, effectIndex, &record);
-        std::error_code error;
-        if (answer == 0 && std::filesystem::is_regular_file(scratch.path, error)) {
-            bytes = FileBytes(scratch.path);
-        } else {
-            answer = 1;
-        }
-    } catch (...) {
-        DiscardTemporary(scratch.path);
-        throw;
-    }
-    DiscardTemporary(scratch.path);
-    if (answer != 0) {
-        throw HostError("preset not saved: \"" + file + "\" could not be written");
-    }
+    const std::string bytes = SaveToScratch(library, effectIndex, record, file);
     output.Write(bytes.data(), bytes.size());
     output.Commit();
 }

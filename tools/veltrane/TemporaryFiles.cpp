@@ -1,13 +1,17 @@
 #include "TemporaryFiles.h"
 
 #include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
+#include <system_error>
 #include <vector>
 
 #include "HostError.h"
@@ -22,11 +26,12 @@ struct NotedFile {
     int lock = -1;
 };
 
-// The temporary files that exist now. Creating, renaming and removing one happen under the
-// mutex, so that a process ending at once sees every file that is on disk.
+// The temporary files and scratch folders that exist now. Creating, renaming and removing one
+// happen under the mutex, so that a process ending at once sees every one that is on disk.
 struct Noted {
     std::mutex mutex;
     std::vector<NotedFile> files;
+    std::vector<std::string> folders;
 };
 
 Noted& NotedFiles() {
@@ -41,6 +46,28 @@ void Forget(std::vector<NotedFile>& files, const std::string& path) {
     if (found != files.end()) {
         close(found->lock);
         files.erase(found);
+    }
+}
+
+// How many times a scratch folder is emptied before it is given up. When the process ends at
+// once, a library's thread may still be creating a file in it: each round removes what was
+// made meanwhile, and once the folder itself is gone the library's creates fail (ENOENT).
+// Bounded, so that a writer that never stops cannot hold the process's end.
+constexpr int kRemovalRounds = 100;
+
+// Removes the folder and everything in it.
+void RemoveWhole(const std::string& folder) noexcept {
+    try {
+        for (int round = 0; round < kRemovalRounds; ++round) {
+            std::error_code error;
+            std::filesystem::remove_all(folder, error);
+            struct stat status {};
+            if (lstat(folder.c_str(), &status) != 0 && errno == ENOENT) {
+                return;
+            }
+        }
+    } catch (...) {
+        // Out of memory: what is left stays, as after a run killed outright.
     }
 }
 
@@ -101,11 +128,47 @@ void DiscardTemporary(const std::string& temporary) noexcept {
     Forget(noted.files, temporary);
 }
 
+std::string CreateScratchFolder() {
+    std::error_code error;
+    const std::filesystem::path parent = std::filesystem::temp_directory_path(error);
+    if (error) {
+        throw HostError("no temporary folder: " + error.message());
+    }
+    std::string path = (parent / "veltrane-XXXXXX").string();
+    Noted& noted = NotedFiles();
+    // Everything that may allocate (and throw) is done before the folder exists.
+    std::lock_guard lock(noted.mutex);
+    noted.folders.reserve(noted.folders.size() + 1);
+    std::string copy;
+    copy.reserve(path.size());
+    if (mkdtemp(path.data()) == nullptr) {
+        throw HostError("cannot make a scratch folder in " + parent.string() + ": " +
+                        std::strerror(errno));
+    }
+    copy = path; // fits the capacity reserved: no allocation
+    noted.folders.push_back(std::move(copy));
+    return path;
+}
+
+void RemoveScratchFolder(const std::string& folder) noexcept {
+    Noted& noted = NotedFiles();
+    std::lock_guard lock(noted.mutex);
+    RemoveWhole(folder);
+    const auto found = std::find(noted.folders.begin(), noted.folders.end(), folder);
+    if (found != noted.folders.end()) {
+        noted.folders.erase(found);
+    }
+}
+
 void RemoveTemporariesForExit() noexcept {
     Noted& noted = NotedFiles();
-    noted.mutex.lock(); // held until the process ends: no file is created or renamed after this
+    // Held until the process ends: no file or folder is created, renamed or removed after this.
+    noted.mutex.lock();
     for (const NotedFile& file : noted.files) {
         unlink(file.path.c_str());
+    }
+    for (const std::string& folder : noted.folders) {
+        RemoveWhole(folder);
     }
 }
 

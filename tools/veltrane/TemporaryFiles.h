@@ -4,6 +4,8 @@
 // each temporary file while it exists, holding its lock, so that a run ended at once (a second
 // Ctrl-C) still removes them; a run killed outright leaves them behind, and the next run
 // writing the same outputs removes them once no writer holds them.
+// A library that writes a file for the host (the module's preset saver) writes into a scratch
+// folder of the run's own, noted alike, which goes whole with everything the library put in it.
 #pragma once
 
 #include <functional>
@@ -31,8 +33,16 @@ int CommitTemporary(const std::string& temporary, const std::string& target) noe
 // Removes the temporary file and forgets it.
 void DiscardTemporary(const std::string& temporary) noexcept;
 
-// Removes every temporary file noted now and lets no other be created or renamed: the last
-// step of a process that ends at once. Safe from any thread; never returns the lock.
+// Creates a private folder (mode 0700, a fresh name) in the system's temporary folder and notes
+// it; answers its path. Throws HostError.
+std::string CreateScratchFolder();
+
+// Removes the folder with everything in it and forgets it.
+void RemoveScratchFolder(const std::string& folder) noexcept;
+
+// Removes every temporary file and scratch folder noted now and lets no other be created,
+// renamed or removed: the last step of a process that ends at once. Safe from any thread;
+// never returns the lock.
 void RemoveTemporariesForExit() noexcept;
 
 } // namespace veltrane::host
