@@ -196,8 +196,10 @@ TEST(DialogTest, HelpPagesStayInsideTheHelpFolder) {
     EXPECT_EQ(HtmlHelpA(nullptr, folder.c_str(), HH_HELP_CONTEXT + 1, 3), nullptr);
     EXPECT_TRUE(ui.helpPages.empty());
     EXPECT_NE(HtmlHelpA(nullptr, folder.c_str(), HH_HELP_CONTEXT, 3), nullptr);
-    ASSERT_EQ(ui.helpPages.size(), 1u);
-    EXPECT_EQ(ui.helpPages[0].page, (folder / "page.html").string());
+    EXPECT_EQ(ui.helpPages.size(), 1u);
+    if (!ui.helpPages.empty()) { // no early return: the scratch below goes either way
+        EXPECT_EQ(ui.helpPages[0].page, (folder / "page.html").string());
+    }
     fs::remove_all(folder);
     fs::remove(outside);
 }

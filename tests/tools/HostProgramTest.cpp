@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -24,6 +26,7 @@
 #include "ChildProcess.h"
 #include "PngIo.h"
 #include "PrivateTemporaryFolder.h"
+#include "StreamFill.h"
 #include "TemporaryFiles.h"
 #include "platform/TemporaryBeside.h"
 #include "support/ExitingChild.h"
@@ -530,13 +533,7 @@ class FullPipe {
 public:
     FullPipe() {
         EXPECT_EQ(pipe2(fds_, O_CLOEXEC), 0);
-        // Filled through its own flags, which the child then inherits waiting again.
-        const int flags = fcntl(fds_[1], F_GETFL);
-        fcntl(fds_[1], F_SETFL, flags | O_NONBLOCK);
-        const std::string block(4096, '.');
-        while (write(fds_[1], block.data(), block.size()) > 0) {
-        }
-        fcntl(fds_[1], F_SETFL, flags);
+        test::FillStream(fds_[1]);
     }
     ~FullPipe() {
         close(fds_[0]);
@@ -550,10 +547,37 @@ private:
     int fds_[2] = {-1, -1};
 };
 
+// Whether a thread of process `pid` waits in a kernel function whose name holds `where`.
+bool WaitsIn(pid_t pid, const std::string& where) {
+    std::error_code error;
+    for (const auto& task :
+         fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        if (FileText(task.path() / "wchan").find(where) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Lets process `pid` open no more files: its limit becomes its lowest free descriptor.
+void TakeSpareDescriptors(pid_t pid) {
+    std::set<int> used;
+    for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd")) {
+        used.insert(std::stoi(entry.path().filename().string()));
+    }
+    rlim_t lowest = 0;
+    while (used.contains(static_cast<int>(lowest))) {
+        ++lowest;
+    }
+    const rlimit limit{lowest, lowest};
+    EXPECT_EQ(prlimit(pid, RLIMIT_NOFILE, &limit, nullptr), 0) << std::strerror(errno);
+}
+
 // With stderr a full pipe nobody reads, no line the program writes there may hold it past a
-// signal: the first SIGTERM ends what it ends (start-up and about at once, a wait on a FIFO
-// nobody opens), and the second ends everything, a render whose own progress line waits
-// included. Lines that cannot be written are dropped; the status tells.
+// signal: the first SIGTERM ends what it ends (about at once, a wait on a FIFO nobody opens),
+// and the second ends everything, a render whose own progress line waits included. Lines that
+// cannot be written are dropped; the status tells. Also where the program can open nothing
+// more (and so cannot write around stderr's own open file).
 TEST_F(HostProgramTest, AStandardErrorNobodyReadsHoldsTheProgramPastNoSignal) {
 #if defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "ThreadSanitizer holds a signal back until the call it lands in returns";
@@ -562,48 +586,49 @@ TEST_F(HostProgramTest, AStandardErrorNobodyReadsHoldsTheProgramPastNoSignal) {
     const fs::path fifo = dir_ / "nobody.png";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
     const fs::path frames = dir_ / "frames";
+    const std::vector<std::string> about = {"about", "--png", fifo.string()};
+    const std::vector<std::string> sheet = {"render", effect,    "--frames",
+                                            "2",      "--sheet", fifo.string()};
+    // The first progress line (past a second, at a tenth of the frames) meets the pipe.
+    const std::vector<std::string> progress = {
+        "render", effect,   "--size", "64x64", "--frames",
+        "20000",  "--jobs", "4",      "-o",    (frames / "f_%05d.png").string()};
+    constexpr const char* kFifoOpen = "wait_for_partner";
+    constexpr const char* kPipeWrite = "pipe_write";
     struct Case {
+        const char* name;
         std::vector<std::string> args;
-        bool firstEnds;   // the first SIGTERM alone ends it
-        bool waitsOnDisk; // under way once frames stop coming: its progress line waits
+        const char* waitsIn; // where the program is stuck when the signals come
+        bool firstEnds;      // the first SIGTERM alone ends it
+        bool noDescriptors;
     };
     const Case cases[] = {
-        {{"about", "--png", fifo.string()}, true, false},
-        {{"render", effect, "--frames", "2", "--sheet", fifo.string()}, true, false},
-        // The first progress line (past a second, at a tenth of the frames) meets the pipe.
-        {{"render", effect, "--size", "64x64", "--frames", "20000", "--jobs", "4", "-o",
-          (frames / "f_%05d.png").string()},
-         false,
-         true},
+        {"about", about, kFifoOpen, true, false},
+        {"render --sheet", sheet, kFifoOpen, true, false},
+        {"render held by its progress line", progress, kPipeWrite, false, false},
+        {"about, no descriptor to spare", about, kFifoOpen, true, true},
+        {"render --sheet, no descriptor to spare", sheet, kFifoOpen, true, true},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(frames);
+        fs::create_directories(frames);
         const FullPipe err;
         Child child(c.args, dir_, {"", err.writer()});
-        if (c.waitsOnDisk) {
-            int seen = -1;
-            ASSERT_TRUE(WaitFor(child,
-                                [&] {
-                                    const int now = NewFrames(frames);
-                                    const bool still = now > 0 && now == seen;
-                                    seen = now;
-                                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                                    return still;
-                                }))
-                << c.args[0] << ": the render never came to wait on its progress line";
-        } else {
-            // The handler is in place and the FIFO's open waits by now.
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ASSERT_TRUE(WaitFor(child, [&] { return WaitsIn(child.pid(), c.waitsIn); }))
+            << "never came to wait in " << c.waitsIn;
+        if (c.noDescriptors) {
+            TakeSpareDescriptors(child.pid());
         }
-        ASSERT_TRUE(child.Running()) << c.args[0];
         child.Signal(SIGTERM);
         if (c.firstEnds) {
-            EXPECT_TRUE(EndsWithin(child, 10)) << c.args[1] << ": the first SIGTERM ends it";
+            EXPECT_TRUE(EndsWithin(child, 10)) << "the first SIGTERM ends it";
         } else {
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
             child.Signal(SIGTERM);
-            EXPECT_TRUE(EndsWithin(child, 10)) << c.args[1] << ": the second SIGTERM ends it";
+            EXPECT_TRUE(EndsWithin(child, 10)) << "the second SIGTERM ends it";
         }
-        EXPECT_EQ(child.Wait(), 128 + SIGTERM) << c.args[1];
+        EXPECT_EQ(child.Wait(), 128 + SIGTERM);
         EXPECT_EQ(HiddenFiles(frames), std::vector<std::string>{}) << "no temporary file is left";
     }
 }

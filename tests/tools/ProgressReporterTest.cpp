@@ -72,7 +72,10 @@ TEST(ProgressReporterTest, OnATerminalOneRedrawnLineEndedOnce) {
 TEST(ProgressReporterTest, ANoticeEndsTheRedrawnLineInTheSameWrite) {
     std::ostringstream out;
     std::vector<std::string> said;
-    const auto write = [&](std::string_view text) { said.emplace_back(text); };
+    const auto write = [&](std::string_view text) {
+        said.emplace_back(text);
+        return true;
+    };
     {
         ProgressReporter progress(out, "3D Twist", 4, true, milliseconds(0));
         progress.Say("before", write);
@@ -82,6 +85,16 @@ TEST(ProgressReporterTest, ANoticeEndsTheRedrawnLineInTheSameWrite) {
     }
     EXPECT_EQ(said, (std::vector<std::string>{"before\n", "\nstopping\n"}));
     EXPECT_EQ(Count(out.str(), '\n'), 0) << "ended by the notice: " << out.str();
+
+    // A notice the stream could not take leaves the redrawn line to be ended as ever.
+    std::ostringstream dropped;
+    {
+        ProgressReporter progress(dropped, "3D Twist", 4, true, milliseconds(0));
+        progress.FrameDone();
+        progress.Say("stopping", [](std::string_view) { return false; });
+        progress.Finish();
+    }
+    EXPECT_EQ(Count(dropped.str(), '\n'), 1) << dropped.str();
 }
 
 TEST(ProgressReporterTest, ShortRendersSayNothing) {

@@ -7,32 +7,14 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "StreamFill.h"
 #include "WriteWithoutWaiting.h"
 
 namespace veltrane::host {
 namespace {
-
-// Fills the stream `fd` writes into until it takes no more, through a second open file (for
-// a socket, sends that do not wait), so that `fd` itself keeps waiting.
-void Fill(int fd) {
-    char path[40];
-    std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
-    int own = open(path, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    const bool socket = own < 0; // a socket has no second open file
-    if (socket) {
-        own = fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    }
-    ASSERT_GE(own, 0);
-    const std::string block(4096, '.');
-    while ((socket ? send(own, block.data(), block.size(), MSG_DONTWAIT)
-                   : write(own, block.data(), block.size())) > 0) {
-    }
-    close(own);
-}
 
 // What is waiting in the stream read from `fd`, up to 64 KiB, without waiting.
 std::string Pending(int fd) {
@@ -67,9 +49,9 @@ TEST(WriteWithoutWaitingTest, TakesWhatFitsNowAndNeverWaits) {
         const int reader = fds[0];
         const int writer = fds[1];
         if (c.full) {
-            Fill(writer);
+            test::FillStream(writer);
             ASSERT_FALSE(Pending(reader).empty());
-            Fill(writer); // the read above made room again
+            test::FillStream(writer); // the read above made room again
         }
         if (c.readerGone) {
             close(reader);
@@ -91,8 +73,10 @@ TEST(WriteWithoutWaitingTest, TakesWhatFitsNowAndNeverWaits) {
 }
 
 TEST(WriteWithoutWaitingTest, AFileTakesEverything) {
-    const int fd = open(std::filesystem::temp_directory_path().c_str(), O_TMPFILE | O_RDWR, 0600);
+    std::string path = (std::filesystem::temp_directory_path() / "veltrane-write-XXXXXX").string();
+    const int fd = mkstemp(path.data());
     ASSERT_GE(fd, 0);
+    unlink(path.c_str());
     const std::string text(100000, 'x'); // more than any pipe holds
     EXPECT_TRUE(WriteWithoutWaiting(fd, text));
     EXPECT_EQ(lseek(fd, 0, SEEK_CUR), static_cast<off_t>(text.size()));

@@ -32,6 +32,7 @@ std::atomic<int> g_endSignal{0};       // the signal that ends the process at on
 std::atomic<int> g_userSignals{0};     // SIGINT, SIGTERM and SIGHUP so far
 std::atomic<int> g_wakeFd{-1};         // the pipe's writing end
 std::atomic<bool> g_finishWork{false}; // the first signal asks the work to stop
+std::atomic<bool> g_ending{false};     // the files are removed; only the last line is left
 static_assert(std::atomic<bool>::is_always_lock_free);
 static_assert(std::atomic<int>::is_always_lock_free);
 
@@ -48,8 +49,10 @@ struct Waiters {
 };
 
 Waiters& CurrentWaiters() {
-    static Waiters waiters;
-    return waiters;
+    // Never destroyed, as every object the detached watcher uses: it may act while the
+    // process exits.
+    static Waiters* const waiters = new Waiters;
+    return *waiters;
 }
 
 // Wakes every waiting thread; answers whether there was any.
@@ -80,6 +83,11 @@ Notice& CurrentNotice() {
 }
 
 extern "C" void OnSignal(int signal) {
+    if (signal != SIGPIPE && g_ending.load()) {
+        // The last line is being written and may be stuck after all (see WriteWithoutWaiting):
+        // nothing is left to do but end.
+        _exit(128 + g_endSignal.load());
+    }
     const int savedErrno = errno; // the interrupted code may be about to read it
     char request = 0;
     const bool again = g_userSignals.fetch_add(signal != SIGPIPE ? 1 : 0) > 0;
@@ -98,6 +106,7 @@ extern "C" void OnSignal(int signal) {
 
 [[noreturn]] void EndNow() {
     RemoveTemporariesForExit();
+    g_ending.store(true);
     constexpr std::string_view kAgain =
         "veltrane: interrupted again: stopped at once; finished frames kept, temporary files "
         "removed\n";

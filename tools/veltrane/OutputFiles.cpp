@@ -82,9 +82,10 @@ void CheckWritableFolder(const std::filesystem::path& folder) {
             unlink(probe.c_str());
             return;
         }
-        if (errno != EEXIST) {
+        const int error = errno;
+        if (error != EEXIST) {
             throw HostError("cannot write files in " + folder.string() + ": " +
-                            std::strerror(errno));
+                            std::strerror(error));
         }
     }
     throw HostError("cannot write files in " + folder.string());

@@ -69,12 +69,17 @@ std::string FileBytes(const std::string& path) {
 // the host's locked temporary file beside the preset file (a clean-up of another run would take
 // the unlocked file that then stands there). The folder goes with everything the saver put in
 // it, its own temporary file included, also when the process is ended while the saver writes.
-// Throws HostError naming `file`.
+// Throws HostError.
 std::string SaveToScratch(IEffectLibrary& library, int effectIndex, PresetRecord& record,
                           const std::string& file) {
     const ScratchFolder scratch;
     const std::string path = scratch.path() + "/preset";
-    CheckPathFits(path);
+    if (path.size() >= kMaxPathBytes) {
+        // The user never named this path: what they can change is the temporary folder.
+        throw HostError("preset not saved: the scratch file \"" + path + "\" is longer than the " +
+                        std::to_string(kMaxPathBytes - 1) +
+                        " bytes the module's saver takes; set TMPDIR to a shorter folder");
+    }
     const ComRef<IPresetSaver> saver = CreateSaver(library);
     int answer = 1;
     {

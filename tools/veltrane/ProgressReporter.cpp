@@ -55,11 +55,12 @@ void ProgressReporter::Finish() {
 }
 
 void ProgressReporter::Say(const std::string& line,
-                           const std::function<void(std::string_view)>& write) {
+                           const std::function<bool(std::string_view)>& write) {
     std::lock_guard lock(mutex_);
     // The redrawn line is ended by the same write, so the line break is never written alone.
-    write((lineOpen_ ? "\n" : "") + line + "\n");
-    lineOpen_ = false;
+    if (write((lineOpen_ ? "\n" : "") + line + "\n")) {
+        lineOpen_ = false;
+    }
 }
 
 void ProgressReporter::EndLine() {

@@ -28,7 +28,8 @@ public:
     // Hands `line`, on a line of its own, to `write`, between progress reports: an
     // interrupt's notice, which goes past the stream (ProgressReporter's own lines may wait
     // on a full stderr; the notice must not). Safe from any thread.
-    void Say(const std::string& line, const std::function<void(std::string_view)>& write);
+    // `write` answers whether the text went; a line left open stays open otherwise.
+    void Say(const std::string& line, const std::function<bool(std::string_view)>& write);
 
 private:
     void EndLine(); // with mutex_ held

@@ -24,8 +24,13 @@ void TargetFolders::Add(const OutputTarget& target) {
     // is neither probed nor scanned twice.
     struct stat status {};
     if (stat(folder.c_str(), &status) != 0) {
-        const int error = errno;
-        throw HostError("cannot write files in " + folder.string() + ": " + std::strerror(error));
+        // Missing (a link into a folder that is not there): refused as the first frame's is.
+        CheckWritableFolder(folder);
+        if (stat(folder.c_str(), &status) != 0) { // made and gone again meanwhile
+            const int error = errno;
+            throw HostError("cannot write files in " + folder.string() + ": " +
+                            std::strerror(error));
+        }
     }
     const std::pair<dev_t, ino_t> node{status.st_dev, status.st_ino};
     auto found = index_.find(node);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -35,8 +36,10 @@ struct Noted {
 };
 
 Noted& NotedFiles() {
-    static Noted noted;
-    return noted;
+    // Never destroyed: a process ending at once removes what is noted from the interrupt's
+    // thread, which may run while the process exits.
+    static Noted* const noted = new Noted;
+    return *noted;
 }
 
 // Forgets the file and lets its lock go; called once its name is gone from the folder.
@@ -132,7 +135,10 @@ std::string CreateScratchFolder() {
     std::error_code error;
     const std::filesystem::path parent = std::filesystem::temp_directory_path(error);
     if (error) {
-        throw HostError("no temporary folder: " + error.message());
+        const char* named = std::getenv("TMPDIR");
+        throw HostError("no temporary folder" +
+                        (named != nullptr ? " (TMPDIR \"" + std::string(named) + "\")" : "") +
+                        ": " + error.message());
     }
     std::string path = (parent / "veltrane-XXXXXX").string();
     Noted& noted = NotedFiles();
@@ -142,8 +148,9 @@ std::string CreateScratchFolder() {
     std::string copy;
     copy.reserve(path.size());
     if (mkdtemp(path.data()) == nullptr) {
+        const int reason = errno;
         throw HostError("cannot make a scratch folder in " + parent.string() + ": " +
-                        std::strerror(errno));
+                        std::strerror(reason));
     }
     copy = path; // fits the capacity reserved: no allocation
     noted.folders.push_back(std::move(copy));

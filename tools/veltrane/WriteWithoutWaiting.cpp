@@ -74,10 +74,8 @@ bool WriteWithoutWaiting(int fd, std::string_view bytes) noexcept {
     return wrote == static_cast<ssize_t>(bytes.size());
 }
 
-void SayWithoutWaiting(std::string_view text) noexcept {
-    if (!StandardErrorIsQuiet()) {
-        WriteWithoutWaiting(STDERR_FILENO, text);
-    }
+bool SayWithoutWaiting(std::string_view text) noexcept {
+    return !StandardErrorIsQuiet() && WriteWithoutWaiting(STDERR_FILENO, text);
 }
 
 } // namespace veltrane::host

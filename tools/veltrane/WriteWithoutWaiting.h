@@ -16,7 +16,7 @@ namespace veltrane::host {
 bool WriteWithoutWaiting(int fd, std::string_view bytes) noexcept;
 
 // Writes `text` (whole lines) to stderr the same way, unless stderr is quiet because an
-// output is written into it.
-void SayWithoutWaiting(std::string_view text) noexcept;
+// output is written into it; answers whether all of it went.
+bool SayWithoutWaiting(std::string_view text) noexcept;
 
 } // namespace veltrane::host
