@@ -611,6 +611,11 @@ TEST_F(HostProgramTest, AStandardErrorNobodyReadsHoldsTheProgramPastNoSignal) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+#if defined(__SANITIZE_ADDRESS__)
+        if (c.noDescriptors) {
+            continue; // the sanitizers' own checks (a vptr's, the leaks at exit) open files
+        }
+#endif
         fs::remove_all(frames);
         fs::create_directories(frames);
         const FullPipe err;
