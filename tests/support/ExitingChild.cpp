@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/PipeReader.h"
+
 namespace veltrane::test {
 
 std::string RunInExitingChild(const std::function<std::string()>& work) {
@@ -25,11 +27,7 @@ std::string RunInExitingChild(const std::function<std::string()>& work) {
         _exit(sent ? 0 : 1);
     }
     close(fds[1]);
-    std::string text;
-    char chunk[4096];
-    for (ssize_t length; (length = read(fds[0], chunk, sizeof chunk)) > 0;) {
-        text.append(chunk, static_cast<size_t>(length));
-    }
+    const std::string text = ReadToEnd(fds[0]);
     close(fds[0]);
     int status = -1;
     if (child > 0) {

@@ -27,4 +27,13 @@ std::string ReadPipe(const std::string& path, const std::atomic<bool>& done) {
     return bytes;
 }
 
+std::string ReadToEnd(int fd) {
+    std::string bytes;
+    char chunk[4096];
+    for (ssize_t got; (got = read(fd, chunk, sizeof chunk)) > 0;) {
+        bytes.append(chunk, static_cast<size_t>(got));
+    }
+    return bytes;
+}
+
 } // namespace veltrane::test

@@ -518,11 +518,7 @@ TEST(OutputToStdoutTest, APictureOnAPipedStdoutIsFollowedByNothing) {
     test::Child child({"render", "0", "--size", "8x6", "--sheet", "/dev/stdout"}, folder,
                       {.out = "", .err = -1, .outFd = fds[1]});
     close(fds[1]);
-    std::string bytes;
-    char chunk[4096];
-    for (ssize_t got; (got = read(fds[0], chunk, sizeof chunk)) > 0;) {
-        bytes.append(chunk, static_cast<size_t>(got));
-    }
+    const std::string bytes = veltrane::test::ReadToEnd(fds[0]);
     close(fds[0]);
     EXPECT_EQ(child.Wait(), 0) << child.Err();
     const std::string err = child.Err();
