@@ -79,20 +79,6 @@ protected:
 
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
-    // A temporary file of `target` whose writer has ended without removing it, as a killed
-    // process leaves one: made in a child that exits at once.
-    std::string LeaveStale(const std::string& target) {
-        const std::string path = test::RunInExitingChild([&] {
-            std::string temporary;
-            if (CreateLockedTemporary(target, temporary) < 0) {
-                throw std::runtime_error("no temporary file");
-            }
-            return temporary;
-        });
-        EXPECT_TRUE(fs::is_regular_file(path)) << path;
-        return path;
-    }
-
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(dir_)) {
@@ -172,8 +158,8 @@ TEST(TemporaryKeyTest, OtherShapesAreNoTemporaryFiles) {
 // of our shape, not a user's file of an older shape.
 TEST_F(TemporaryBesideTest, ACleanUpRemovesOnlyFilesNoWriterHolds) {
     const std::string target = Path("f.png");
-    const std::string stale = LeaveStale(target);
-    const std::string otherTarget = LeaveStale(Path("g.png"));
+    const std::string stale = test::LeaveStaleTemporary(target);
+    const std::string otherTarget = test::LeaveStaleTemporary(Path("g.png"));
 
     std::string live;
     const int liveFd = CreateLockedTemporary(target, live);
@@ -266,11 +252,11 @@ TEST_F(TemporaryBesideTest, ACleanUpNeverTakesAFileBeingCreated) {
 // live writer holds, and leaves no temporary file of its own.
 TEST_F(TemporaryBesideTest, TheModulesWriterRemovesItsTargetsStaleFiles) {
     const std::string target = Path("preset.xml");
-    const std::string stale = LeaveStale(target);
+    const std::string stale = test::LeaveStaleTemporary(target);
     std::string live;
     const int liveFd = CreateLockedTemporary(target, live);
     ASSERT_GE(liveFd, 0);
-    const std::string other = LeaveStale(Path("other.xml"));
+    const std::string other = test::LeaveStaleTemporary(Path("other.xml"));
 
     ASSERT_TRUE(WriteOutputFile(target.c_str(), "<?xml", 5));
     close(liveFd);

@@ -14,28 +14,14 @@
 #include "platform/CommonDialogs.h"
 #include "platform/DesktopUserInterface.h"
 #include "platform/MessageBox.h"
+#include "support/Environment.h"
 #include "support/ScriptedUserInterface.h"
 
 namespace veltrane::platform {
 namespace {
 
+using test::ScopedVariable;
 using test::ScriptedUserInterface;
-
-// Sets (or, with nullopt, unsets) an environment variable for one test and restores it.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        value ? setenv(name, value->c_str(), 1) : unsetenv(name);
-    }
-    ~ScopedVariable() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 // Standard input from /dev/null for one test, so no prompt can wait for a person.
 class NoTerminal {

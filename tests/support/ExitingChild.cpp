@@ -5,6 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <stdexcept>
+
+#include "platform/TemporaryBeside.h"
 #include "support/PipeReader.h"
 
 namespace veltrane::test {
@@ -35,6 +39,18 @@ std::string RunInExitingChild(const std::function<std::string()>& work) {
     }
     EXPECT_EQ(status, 0) << "the child's work failed";
     return text;
+}
+
+std::string LeaveStaleTemporary(const std::string& target) {
+    const std::string path = RunInExitingChild([&] {
+        std::string temporary;
+        if (platform::CreateLockedTemporary(target, temporary) < 0) {
+            throw std::runtime_error("no temporary file");
+        }
+        return temporary;
+    });
+    EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
+    return path;
 }
 
 } // namespace veltrane::test

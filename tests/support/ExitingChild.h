@@ -12,4 +12,9 @@ namespace veltrane::test {
 // normally or `work` threw.
 std::string RunInExitingChild(const std::function<std::string()>& work);
 
+// A temporary file of `target` (a path) as a writer killed outright leaves it: made and
+// locked by the writers' own rule (platform/TemporaryBeside.h) in a child that ends at once,
+// so that nobody holds it any more. Answers its path.
+std::string LeaveStaleTemporary(const std::string& target);
+
 } // namespace veltrane::test

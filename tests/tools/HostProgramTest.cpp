@@ -265,12 +265,9 @@ TEST_F(HostProgramTest, ASecondInterruptStopsAtOnceAndRemovesTemporaryFiles) {
     EXPECT_TRUE(stoppedAtOnce);
 }
 
-// A temporary file of `target` as a run killed outright leaves it: made by a child process
-// that ends without removing it.
+// The name of a temporary file of `target` as a run killed outright leaves it.
 std::string LeaveTemporary(const fs::path& target) {
-    const std::string path = veltrane::test::RunInExitingChild(
-        [&] { return CreateTemporaryBeside(target.string()).path; });
-    return fs::path(path).filename().string();
+    return fs::path(veltrane::test::LeaveStaleTemporary(target.string())).filename().string();
 }
 
 // A small file system that fills up while several threads write frames over names that held

@@ -1,27 +1,27 @@
 #include "PrivateTemporaryFolder.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace veltrane::host::test {
 
 namespace fs = std::filesystem;
 
-PrivateTemporaryFolder::PrivateTemporaryFolder(const fs::path& folder) : path_(folder) {
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-    if (const char* old = std::getenv("TMPDIR")) {
-        previous_ = old;
-    }
-    setenv("TMPDIR", path_.c_str(), 1);
+namespace {
+
+// `folder`, made anew and empty.
+fs::path Emptied(const fs::path& folder) {
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder;
+}
+
+} // namespace
+
+PrivateTemporaryFolder::PrivateTemporaryFolder(const fs::path& folder)
+    : path_(Emptied(folder)), tmpdir_("TMPDIR", path_.string()) {
 }
 
 PrivateTemporaryFolder::~PrivateTemporaryFolder() {
-    if (previous_) {
-        setenv("TMPDIR", previous_->c_str(), 1);
-    } else {
-        unsetenv("TMPDIR");
-    }
     std::error_code error;
     fs::remove_all(path_, error);
 }

@@ -4,9 +4,10 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
+
+#include "support/Environment.h"
 
 namespace veltrane::host::test {
 
@@ -24,7 +25,7 @@ public:
 
 private:
     std::filesystem::path path_;
-    std::optional<std::string> previous_;
+    veltrane::test::ScopedVariable tmpdir_; // after path_: the folder stands first
 };
 
 } // namespace veltrane::host::test
