@@ -5,8 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 namespace veltrane::host::test {
 
@@ -76,6 +78,25 @@ void Child::Signal(int signal) {
     if (!waited_) { // a reaped child's number may already be another process's
         kill(pid_, signal);
     }
+}
+
+bool WaitFor(Child& child, const std::function<bool()>& ready, int seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    // What was seen counts: a temporary file may be renamed away right after it is seen.
+    while (!ready()) {
+        if (!child.Running() || std::chrono::steady_clock::now() >= deadline) {
+            return ready();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+bool EndsWithin(Child& child, int seconds) {
+    const bool ended = WaitFor(
+        child, [&] { return !child.Running(); }, seconds);
+    child.Signal(SIGKILL);
+    return ended;
 }
 
 } // namespace veltrane::host::test

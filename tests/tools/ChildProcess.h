@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,5 +45,11 @@ private:
     bool waited_ = false;
     int status_ = 0;
 };
+
+// Waits (up to `seconds`) until `ready` or the child has ended; answers `ready`.
+bool WaitFor(Child& child, const std::function<bool()>& ready, int seconds = 120);
+
+// Whether the child ends within `seconds`; killed otherwise, so that a test never hangs.
+bool EndsWithin(Child& child, int seconds);
 
 } // namespace veltrane::host::test

@@ -37,7 +37,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Child;
+using test::EndsWithin;
 using test::FileText;
+using test::WaitFor;
 
 class HostProgramTest : public ::testing::Test {
 protected:
@@ -145,19 +147,6 @@ int NewFrames(const fs::path& folder) {
                      : 0;
     }
     return count;
-}
-
-// Waits (up to `seconds`) until `ready` or the child has ended; answers `ready`.
-bool WaitFor(Child& child, const std::function<bool()>& ready, int seconds = 120) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    // What was seen counts: a temporary file may be renamed away right after it is seen.
-    while (!ready()) {
-        if (!child.Running() || std::chrono::steady_clock::now() >= deadline) {
-            return ready();
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
 }
 
 // Every new frame in the folder is a complete picture `width` wide.
@@ -464,14 +453,6 @@ TEST_F(HostProgramTest, VerticalPresetsMoveAsNamedInTheWrittenPictures) {
     };
     EXPECT_GT(third(frame.height - frame.height / 3), 150.0);
     EXPECT_LT(third(0), 40.0);
-}
-
-// Whether the child ends within `seconds`; killed otherwise, so that a test never hangs.
-bool EndsWithin(Child& child, int seconds) {
-    const bool ended = WaitFor(
-        child, [&] { return !child.Running(); }, seconds);
-    child.Signal(SIGKILL);
-    return ended;
 }
 
 // A FIFO at the knob preference's value file (a read would wait for a writer that never

@@ -569,11 +569,7 @@ TEST(OutputToStreamsTest, AWaitOnAStreamEndsAtTheFirstSignal) {
         }
         ASSERT_TRUE(child.Running()) << c.name << ": " << child.Err();
         child.Signal(SIGTERM);
-        for (int wait = 0; wait < 200 && child.Running(); ++wait) {
-            usleep(50'000);
-        }
-        EXPECT_FALSE(child.Running()) << c.name << ": still waiting 10 s after SIGTERM";
-        child.Signal(SIGKILL);
+        EXPECT_TRUE(test::EndsWithin(child, 10)) << c.name << ": still waiting 10 s after SIGTERM";
         EXPECT_EQ(child.Wait(), 128 + SIGTERM) << c.name << ": " << child.Err();
         EXPECT_NE(child.Err().find("interrupted"), std::string::npos) << child.Err();
     }
