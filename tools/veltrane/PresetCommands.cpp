@@ -18,9 +18,9 @@
 #include "ParamText.h"
 #include "PresetFileText.h"
 #include "ReplacementFile.h"
-#include "ScratchFolder.h"
 #include "StandardStreamUse.h"
-#include "platform/TemporaryBeside.h"
+#include "TargetFolders.h"
+#include "TemporaryFiles.h"
 #include "veltrane/PresetSaver.h"
 
 namespace veltrane::host {
@@ -211,7 +211,11 @@ void SavePreset(IEffectLibrary& library, const PresetSaveOptions& options, std::
     const StandardStreamUse streams = StandardStreamUse::Of({options.file});
     try {
         folders.MakeParentDirectory(options.file);
-        platform::RemoveStaleTemporariesOf(FinalLinkTarget(options.file));
+        // What a killed save left beside the file (through a link, the file it leads to),
+        // cleared as render clears its outputs' folders; a stream has none.
+        TargetFolders target;
+        target.Add(OutputTarget::Find(options.file, "preset file"));
+        target.RemoveStaleTemporaries();
         const QuietStandardError quiet(streams.err);
         WriteThroughSaver(library, entry.index, record, options.file, folders);
     } catch (...) {

@@ -131,7 +131,7 @@ void DiscardTemporary(const std::string& temporary) noexcept {
     Forget(noted.files, temporary);
 }
 
-std::string CreateScratchFolder() {
+ScratchFolder::ScratchFolder() {
     std::error_code error;
     const std::filesystem::path parent = std::filesystem::temp_directory_path(error);
     if (error) {
@@ -140,28 +140,27 @@ std::string CreateScratchFolder() {
                         (named != nullptr ? " (TMPDIR \"" + std::string(named) + "\")" : "") +
                         ": " + error.message());
     }
-    std::string path = (parent / "veltrane-XXXXXX").string();
+    path_ = (parent / "veltrane-XXXXXX").string();
     Noted& noted = NotedFiles();
     // Everything that may allocate (and throw) is done before the folder exists.
     std::lock_guard lock(noted.mutex);
     noted.folders.reserve(noted.folders.size() + 1);
     std::string copy;
-    copy.reserve(path.size());
-    if (mkdtemp(path.data()) == nullptr) {
+    copy.reserve(path_.size());
+    if (mkdtemp(path_.data()) == nullptr) {
         const int reason = errno;
         throw HostError("cannot make a scratch folder in " + parent.string() + ": " +
                         std::strerror(reason));
     }
-    copy = path; // fits the capacity reserved: no allocation
+    copy = path_; // fits the capacity reserved: no allocation
     noted.folders.push_back(std::move(copy));
-    return path;
 }
 
-void RemoveScratchFolder(const std::string& folder) noexcept {
+ScratchFolder::~ScratchFolder() {
     Noted& noted = NotedFiles();
     std::lock_guard lock(noted.mutex);
-    RemoveWhole(folder);
-    const auto found = std::find(noted.folders.begin(), noted.folders.end(), folder);
+    RemoveWhole(path_);
+    const auto found = std::find(noted.folders.begin(), noted.folders.end(), path_);
     if (found != noted.folders.end()) {
         noted.folders.erase(found);
     }

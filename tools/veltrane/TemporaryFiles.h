@@ -33,12 +33,26 @@ int CommitTemporary(const std::string& temporary, const std::string& target) noe
 // Removes the temporary file and forgets it.
 void DiscardTemporary(const std::string& temporary) noexcept;
 
-// Creates a private folder (mode 0700, a fresh name) in the system's temporary folder and notes
-// it; answers its path. Throws HostError.
-std::string CreateScratchFolder();
+// A folder of the run's own (mode 0700, a fresh name) in the system's temporary folder, for
+// files that a library writes on the host's behalf under names of its choosing (the module's
+// preset saver writes a temporary file beside the file it is given, then renames it). Noted
+// as the temporary files are, it goes whole, with whatever the library left in it, on every
+// way out: when the object goes (a return, an exception, a stop after the first interrupt)
+// and when the process ends at once. A run killed outright leaves it behind.
+class ScratchFolder {
+public:
+    // Makes and notes the folder. Throws HostError.
+    ScratchFolder();
+    // Removes the folder with everything in it and forgets it.
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
 
-// Removes the folder with everything in it and forgets it.
-void RemoveScratchFolder(const std::string& folder) noexcept;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
 
 // Removes every temporary file and scratch folder noted now and lets no other be created,
 // renamed or removed: the last step of a process that ends at once. Safe from any thread;
