@@ -82,13 +82,15 @@ void CheckWritableFolder(const std::filesystem::path& folder) {
             unlink(probe.c_str());
             return;
         }
-        const int error = errno;
-        if (error != EEXIST) {
-            throw HostError("cannot write files in " + folder.string() + ": " +
-                            std::strerror(error));
+        if (errno != EEXIST) {
+            RefuseFolder(folder, errno);
         }
     }
     throw HostError("cannot write files in " + folder.string());
+}
+
+void RefuseFolder(const std::filesystem::path& folder, int error) {
+    throw HostError("cannot write files in " + folder.string() + ": " + std::strerror(error));
 }
 
 } // namespace veltrane::host

@@ -46,4 +46,7 @@ private:
 // searchable, a read-only file system). Leaves nothing behind.
 void CheckWritableFolder(const std::filesystem::path& folder);
 
+// Throws the HostError of a folder in which no file can be made, for the system's `error`.
+[[noreturn]] void RefuseFolder(const std::filesystem::path& folder, int error);
+
 } // namespace veltrane::host

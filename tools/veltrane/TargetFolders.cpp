@@ -3,11 +3,9 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstring>
 #include <string_view>
 #include <unordered_set>
 
-#include "HostError.h"
 #include "OutputFiles.h"
 #include "platform/TemporaryBeside.h"
 
@@ -25,12 +23,7 @@ void TargetFolders::Add(const OutputTarget& target) {
     struct stat status {};
     if (stat(folder.c_str(), &status) != 0) {
         // Missing (a link into a folder that is not there): refused as the first frame's is.
-        CheckWritableFolder(folder);
-        if (stat(folder.c_str(), &status) != 0) { // made and gone again meanwhile
-            const int error = errno;
-            throw HostError("cannot write files in " + folder.string() + ": " +
-                            std::strerror(error));
-        }
+        RefuseFolder(folder, errno);
     }
     const std::pair<dev_t, ino_t> node{status.st_dev, status.st_ino};
     auto found = index_.find(node);
