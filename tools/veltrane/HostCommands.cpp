@@ -208,9 +208,10 @@ void CheckOutputNames(const RenderOptions& options, const FramePattern* frames) 
 // of before anything is drawn (a sheet named like the frames' folder shows only now). The
 // folder of every file a link leads to is checked as the first frame's is, and never made;
 // then each folder the files go into is cleared of what a run killed outright left there for
-// them (a run ended any other way removes its own).
-void PrepareTargets(const RenderOptions& options, const FramePattern* frames,
-                    OutputFiles& outputs) {
+// them (a run ended any other way removes its own). Answers the outputs that are streams,
+// the only ones that can write into stdout or stderr.
+std::vector<std::string> PrepareTargets(const RenderOptions& options, const FramePattern* frames,
+                                        OutputFiles& outputs) {
     CheckOutputNames(options, frames);
     if (frames != nullptr) {
         outputs.MakeParentDirectory(frames->Path(0));
@@ -219,25 +220,22 @@ void PrepareTargets(const RenderOptions& options, const FramePattern* frames,
         outputs.MakeParentDirectory(options.sheet);
     }
     TargetFolders folders;
+    std::vector<std::string> streams;
+    const auto check = [&](const std::string& path, const std::string& what) {
+        const OutputTarget target = CheckFileTarget(path, what);
+        if (target.kind == OutputTarget::Kind::Stream) {
+            streams.push_back(path);
+        }
+        folders.Add(target);
+    };
     for (int frame = 0; frames != nullptr && frame < options.frames; ++frame) {
-        folders.Add(CheckFileTarget(frames->Path(frame), "output"));
+        check(frames->Path(frame), "output");
     }
     if (!options.sheet.empty()) {
-        folders.Add(CheckFileTarget(options.sheet, "--sheet"));
+        check(options.sheet, "--sheet");
     }
     folders.RemoveStaleTemporaries();
-}
-
-// Every path the run writes to: each frame's, then the sheet's.
-std::vector<std::string> OutputPaths(const RenderOptions& options, const FramePattern* frames) {
-    std::vector<std::string> paths;
-    for (int frame = 0; frames != nullptr && frame < options.frames; ++frame) {
-        paths.push_back(frames->Path(frame));
-    }
-    if (!options.sheet.empty()) {
-        paths.push_back(options.sheet);
-    }
-    return paths;
+    return streams;
 }
 
 // --jobs 0, like no --jobs at all, is one thread per processor.
@@ -409,13 +407,14 @@ void RenderEffect(IEffectLibrary& library, const RenderOptions& options, std::os
         options.smallFiles ? PngCompression::Smallest : PngCompression::Fast;
     OutputFiles outputs;
     const FramePattern* framePattern = writeFrames ? &pattern : nullptr;
+    std::vector<std::string> streamOutputs;
     try {
-        PrepareTargets(options, framePattern, outputs);
+        streamOutputs = PrepareTargets(options, framePattern, outputs);
     } catch (...) {
         outputs.RemoveEmptyFolders();
         throw;
     }
-    const StandardStreamUse streams = StandardStreamUse::Of(OutputPaths(options, framePattern));
+    const StandardStreamUse streams = StandardStreamUse::Of(streamOutputs);
     // Until the summary: a failure's line comes after this ends, on stderr.
     const QuietStandardError quiet(streams.err);
     try {
