@@ -530,7 +530,11 @@ bool WaitsIn(pid_t pid, const std::string& where) {
     std::error_code error;
     for (const auto& task :
          fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
-        if (FileText(task.path() / "wchan").find(where) != std::string::npos) {
+        // A thread that ends meanwhile fails the read (ESRCH): std::getline answers nothing then.
+        std::ifstream wchan(task.path() / "wchan");
+        std::string text;
+        std::getline(wchan, text);
+        if (text.find(where) != std::string::npos) {
             return true;
         }
     }
