@@ -46,6 +46,9 @@ Child::Child(const std::vector<std::string>& args, const fs::path& folder, const
         if (redirect.closeOut) {
             close(STDOUT_FILENO);
         }
+        if (redirect.setUp) {
+            redirect.setUp();
+        }
         execv(argv[0], argv.data());
         _exit(127);
     }

@@ -19,6 +19,8 @@ struct Redirect {
     int err = -1;          // a descriptor for stderr instead of stderr.txt
     int outFd = -1;        // a descriptor for stdout (a pipe's end), taken before `out`
     bool closeOut = false; // start the program with stdout closed (a shell's ">&-")
+    std::function<void()> setUp =
+        nullptr; // run in the child just before the program starts (a umask)
 };
 
 // One run of the host program, stdout and stderr captured in files of `folder`.

@@ -197,12 +197,16 @@ int FakePresetSaver::Save(HWND, IEffectLibrary*, int, PresetRecord* record) noex
         if (hold) {
             std::fprintf(stderr, "fake saver: holding %s\n", temporary.c_str());
             std::fflush(stderr);
-            for (;;) {
-                pause();
+            // Polled: the process's own signal handler may take every signal meanwhile.
+            while (release.empty() || access(release.c_str(), F_OK) != 0) {
+                usleep(10'000);
             }
         }
-        const bool saved = written && answer == 0 && std::rename(temporary.c_str(), path) == 0;
+        bool saved = written && answer == 0 && std::rename(temporary.c_str(), path) == 0;
         close(fd);
+        if (saved && readFails) {
+            saved = unlink(path) == 0 && symlink("/proc/self/mem", path) == 0;
+        }
         return saved ? 0 : 1;
     } catch (...) {
         return 1;

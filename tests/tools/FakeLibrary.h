@@ -6,6 +6,7 @@
 #include <atomic>
 #include <mutex>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "veltrane/Veltrane.h"
@@ -47,7 +48,9 @@ private:
 // written. Knobs: `answer` 1 fails the save and leaves the temporary file where it is, as a
 // writer that failed might; `hold` never gets past the write, as a write held by a slow disk,
 // after saying on stderr "fake saver: holding PATH" (the temporary file): the process must be
-// ended from outside.
+// ended from outside, unless `release` names a file, whose coming lets the save go on;
+// `readFails` leaves at the answered path, once saved, a file every read of which fails (a
+// link to /proc/self/mem, whose first page is never mapped), as a disk's I/O error would.
 class FakePresetSaver final : public IPresetSaver {
 public:
     HRESULT QueryInterface(const IID&, void**) noexcept override { return E_NOINTERFACE; }
@@ -63,6 +66,8 @@ public:
     // Knobs.
     int answer = 0;
     bool hold = false;
+    std::string release;
+    bool readFails = false;
 };
 
 class FakeLibrary final : public IEffectLibrary {

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <signal.h>
+#include <sys/inotify.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -24,11 +27,13 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "FakeLibrary.h"
 #include "PngIo.h"
 #include "PrivateTemporaryFolder.h"
 #include "StreamFill.h"
 #include "TemporaryFiles.h"
 #include "platform/TemporaryBeside.h"
+#include "support/Environment.h"
 #include "support/ExitingChild.h"
 #include "support/RegistryFolders.h"
 
@@ -649,12 +654,133 @@ TEST_F(HostProgramTest, APresetSaveStoppedAtOnceLeavesNothingInTheTemporaryFolde
         }
         ASSERT_TRUE(EndsWithin(save, 10)) << save.Err();
         EXPECT_EQ(save.Wait(), 128 + signal) << save.Err();
-        EXPECT_NE(save.Err().find("interrupted again: stopped at once"), std::string::npos)
+        EXPECT_NE(save.Err().find("interrupted again: stopped at once; the preset file is as it "
+                                  "was or saved whole"),
+                  std::string::npos)
             << save.Err();
         EXPECT_EQ(temporary.Contents(), std::vector<std::string>{});
         EXPECT_FALSE(fs::exists(file));
         EXPECT_EQ(HiddenFiles(run), std::vector<std::string>{}) << "nor beside the preset file";
     }
+}
+
+// One signal while the module's saver writes lets the save finish, the file whole, and the
+// program then exits as a shell expects of a process ended by that signal, so that a loop of
+// saves stops at the user's Ctrl-C.
+TEST_F(HostProgramTest, APresetSaveAskedToStopKeepsTheFileAndExitsWithTheSignalsStatus) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        const fs::path run = dir_ / ("run" + std::to_string(signal));
+        const fs::path file = run / "held.fxpunka";
+        const fs::path release = run / "release";
+        fs::create_directories(run);
+        const test::PrivateTemporaryFolder temporary(run / "tmp");
+        const veltrane::test::ScopedVariable held("VELTRANE_HELD_SAVER_RELEASE", release.string());
+        Child save({"--module", VELTRANE_HELD_SAVER_MODULE_PATH, "preset", "save", "Fake Wipe",
+                    file.string()},
+                   run);
+        ASSERT_TRUE(WaitFor(save, [&] { return save.Err().find("holding") != std::string::npos; }))
+            << save.Err();
+        save.Signal(signal);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        std::ofstream(release).put('\n');
+        ASSERT_TRUE(EndsWithin(save, 10)) << save.Err();
+        EXPECT_EQ(save.Wait(), 128 + signal) << save.Err();
+        EXPECT_EQ(FileText(file), test::FakePresetSaver::kText);
+        EXPECT_NE(save.Out().find("saved Fake Wipe preset"), std::string::npos) << save.Out();
+        EXPECT_NE(save.Err().find("veltrane: interrupted; the preset file was saved first\n"),
+                  std::string::npos)
+            << save.Err();
+        EXPECT_EQ(temporary.Contents(), std::vector<std::string>{});
+    }
+}
+
+// The bytes the module's saver wrote are read back whole or the save fails: a scratch file
+// its owner may not read (a umask of 0466 leaves the saver's file write-only) is "preset not
+// saved" with the reason, and the user's old preset stays byte for byte, not an empty file.
+TEST_F(HostProgramTest, APresetSaveThatCannotReadBackTheSaversFileKeepsTheOldFile) {
+    const fs::path file = dir_ / "p.fxpvlta";
+    std::ofstream(file) << "precious\n";
+    const test::PrivateTemporaryFolder temporary(dir_ / "tmp");
+    // As root, without the powers that read and write past a file's permission bits.
+    const auto asAnOwnerOnly = [] {
+        umask(0466);
+        prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
+        prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0);
+    };
+    Child save({"preset", "save", "0", file.string()}, dir_, {.out = "", .setUp = asAnOwnerOnly});
+    EXPECT_EQ(save.Wait(), 1) << save.Err();
+    EXPECT_NE(save.Err().find("veltrane: preset not saved: cannot read back the module's "
+                              "scratch file"),
+              std::string::npos)
+        << save.Err();
+    EXPECT_NE(save.Err().find(std::strerror(EACCES)), std::string::npos) << save.Err();
+    EXPECT_EQ(save.Out(), "");
+    EXPECT_EQ(FileText(file), "precious\n");
+    EXPECT_EQ(HiddenFiles(dir_), std::vector<std::string>{});
+    EXPECT_EQ(temporary.Contents(), std::vector<std::string>{});
+}
+
+// "--sheet /dev/stderr 2> sheet.png" while the line naming the sheet waits on a full stdout:
+// two Ctrl-C end the run, and the last line goes nowhere rather than after the picture.
+TEST_F(HostProgramTest, AnOutputOnStderrTakesNoLineWhenTheRunEndsAtOnce) {
+    const fs::path sheet = dir_ / "sheet.png";
+    const fs::path reference = dir_ / "reference.png";
+    Child drawn({"render", "0", "--size", "64x36", "--sheet", reference.string()}, dir_);
+    ASSERT_EQ(drawn.Wait(), 0) << drawn.Err();
+    const int err = open(sheet.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(err, 0);
+    const FullPipe out;
+    Child child({"render", "0", "--size", "64x36", "--sheet", "/dev/stderr"}, dir_,
+                {.out = "", .err = err, .outFd = out.writer()});
+    close(err);
+    ASSERT_TRUE(WaitFor(child, [&] { return WaitsIn(child.pid(), "pipe_write"); }))
+        << "the line naming the sheet never came to wait";
+    child.Signal(SIGINT);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    child.Signal(SIGINT);
+    ASSERT_TRUE(EndsWithin(child, 10));
+    EXPECT_EQ(child.Wait(), 128 + SIGINT);
+    EXPECT_EQ(FileText(sheet), FileText(reference)) << "the picture and nothing after it";
+}
+
+// The folder checks make no file that a run killed at any moment could leave in the user's
+// folders: every name a render creates in its frames' folder, or in the folder a link leads
+// to, is one of its outputs or one of their temporary files, which the next run clears.
+TEST_F(HostProgramTest, AFolderCheckCreatesNoNamedFile) {
+    const fs::path frames = dir_ / "frames";
+    const fs::path elsewhere = dir_ / "elsewhere";
+    fs::create_directories(elsewhere);
+    fs::create_symlink("../elsewhere/target.png", frames / "s.png");
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0) << std::strerror(errno);
+    for (const fs::path& folder : {frames, elsewhere}) {
+        ASSERT_GE(inotify_add_watch(watch, folder.c_str(), IN_CREATE), 0) << std::strerror(errno);
+    }
+    Child render({"render", "0", "--size", "16x9", "--frames", "2", "-o",
+                  (frames / "f%d.png").string(), "--sheet", (frames / "s.png").string()},
+                 dir_);
+    ASSERT_EQ(render.Wait(), 0) << render.Err();
+    const std::set<std::string> outputs = {"f0.png", "f1.png", "target.png"};
+    std::vector<std::string> strangers;
+    alignas(inotify_event) char events[65536];
+    ssize_t got = 0;
+    while ((got = read(watch, events, sizeof events)) > 0) {
+        for (ssize_t at = 0; at < got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+            const std::string name = event->len > 0 ? event->name : "";
+            const auto key = platform::TemporaryKeyOfFile(name);
+            const bool temporary = key && std::any_of(outputs.begin(), outputs.end(), [&](auto& o) {
+                                       return platform::TemporaryKeyOf(o) == *key;
+                                   });
+            if (!outputs.contains(name) && !temporary) {
+                strangers.push_back(name);
+            }
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    close(watch);
+    EXPECT_EQ(strangers, std::vector<std::string>{});
 }
 
 } // namespace

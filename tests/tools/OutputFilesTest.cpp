@@ -118,11 +118,43 @@ TEST(OutputFilesTest, AFolderALinkLeadsToIsNeverMade) {
     }
 }
 
+// A folder of the name given that is a link leading nowhere ("dl -> nowhere") is not made
+// either, at any depth of the name, and the refusal says so, not "File exists".
+TEST(OutputFilesTest, AFolderThatIsALinkLeadingNowhereIsRefusedNamingTheLink) {
+    const fs::path dir = TestFolder("dangling");
+    fs::create_symlink("nowhere", dir / "dl");
+    const std::string folder = (dir / "dl").string();
+    struct Case {
+        std::string file;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {folder + "/f%d.png",
+         "cannot create directory " + folder + ": it is a link to a missing folder (nowhere)"},
+        {folder + "/sub/f%d.png", "cannot create directory " + folder + "/sub: " + folder +
+                                      " is a link to a missing folder (nowhere)"},
+    };
+    for (const Case& c : cases) {
+        OutputFiles outputs;
+        try {
+            outputs.MakeParentDirectory(c.file);
+            ADD_FAILURE() << "made " << c.file;
+        } catch (const HostError& error) {
+            EXPECT_EQ(std::string(error.what()), c.refusal);
+        }
+        EXPECT_FALSE(outputs.RemakeFolderOf(c.file)) << c.file;
+        outputs.RemoveEmptyFolders();
+        EXPECT_FALSE(fs::exists(dir / "nowhere")) << c.file;
+        EXPECT_TRUE(fs::is_symlink(dir / "dl")) << c.file;
+    }
+    fs::remove_all(dir);
+}
+
 TEST(OutputFilesTest, AFolderNoFileCanBeCreatedInIsRefusedUpFront) {
     const fs::path dir = TestFolder("readonly");
     OutputFiles outputs;
     EXPECT_NO_THROW(outputs.MakeParentDirectory((dir / "f.png").string()));
-    EXPECT_NO_THROW(CheckWritableFolder(dir));
+    EXPECT_NO_THROW(CheckWritableFolder((dir / "f.png").string()));
     EXPECT_TRUE(fs::is_empty(dir)) << "the probe leaves nothing behind";
 
     // A read-only folder stops only ordinary users; a read-only file system stops root too.

@@ -362,6 +362,26 @@ TEST_P(OutputTargetsTest, AStandardStreamOutputCarriesOnlyItsBytes) {
     ExpectOnly({});
 }
 
+// With stderr the output and stdout a pipe whose reader is gone ("2> s.png | true"), the
+// complaint about stdout has no stream it may use: it is dropped, the status tells, and the
+// output holds the writer's bytes and nothing after them.
+TEST_P(OutputTargetsTest, AStderrOutputTakesNoComplaintAboutABrokenStdout) {
+    const std::string expected = BytesWrittenToAFile("/dev/stderr");
+    const std::string output = Path("output");
+    const int err = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(err, 0);
+    int fds[2];
+    ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
+    close(fds[0]); // the reader went away
+    test::Child child(GetParam().args("/dev/stderr"), dir_,
+                      {.out = "", .err = err, .outFd = fds[1]});
+    close(fds[1]);
+    close(err);
+    EXPECT_NE(child.Wait(), 0);
+    EXPECT_EQ(FileText(output), expected);
+    ExpectOnly({"output"});
+}
+
 // A path naming a descriptor the program opened for itself (the interrupt's pipe, and
 // whatever it opens later) is refused as a closed one is: the program starts with the
 // standard streams only, so every number above them is its own.
@@ -391,9 +411,10 @@ TEST(OutputToStdoutTest, FramesOnStdoutAndTheSheetOnStderrLeaveNoLine) {
     fs::remove_all(folder);
 }
 
-// While a run's sheet is to go to stderr, its progress lines and the interrupt's notices
-// stay out of it: after one signal only the failure's own line is there; after a second,
-// which ends the run at once, nothing (or that line, should the run have ended first).
+// While a run's sheet is to go to stderr, its progress lines, the interrupt's notices and
+// the failure's own line stay out of it, to the end of the process: the failure's line goes to
+// stdout instead; after a second signal, which ends the run at once, that or the line of the
+// run ended at once (or none, should stdout not take it at once).
 TEST(OutputToStdoutTest, AnInterruptedRunKeepsItsTextOutOfAStderrOutput) {
     const fs::path folder =
         fs::temp_directory_path() / ("veltrane-quiet-" + std::to_string(getpid()));
@@ -410,11 +431,12 @@ TEST(OutputToStdoutTest, AnInterruptedRunKeepsItsTextOutOfAStderrOutput) {
             child.Signal(SIGTERM);
         }
         EXPECT_EQ(child.Wait(), 128 + SIGTERM) << signals;
-        const std::string err = child.Err();
-        const std::string failure = "veltrane: interrupted; kept ";
-        if (signals == 1 || !err.empty()) {
-            EXPECT_EQ(err.substr(0, failure.size()), failure) << signals << ": " << err;
-            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << signals << ": " << err;
+        EXPECT_EQ(child.Err(), "") << signals;
+        const std::string out = child.Out();
+        const std::string failure = signals == 1 ? "veltrane: interrupted; kept " : "veltrane: ";
+        if (signals == 1 || !out.empty()) {
+            EXPECT_EQ(out.substr(0, failure.size()), failure) << signals << ": " << out;
+            EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << signals << ": " << out;
         }
     }
     fs::remove_all(folder);

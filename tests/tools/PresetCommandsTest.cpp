@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "ModuleLoader.h"
 #include "ParamText.h"
 #include "PresetCommands.h"
+#include "PresetFileText.h"
 #include "PrivateTemporaryFolder.h"
 #include "TestCards.h"
 #include "presets/CPresetSaver.h"
@@ -204,6 +206,44 @@ TEST_F(PresetCommandsTest, ASaveLeavesNothingInTheTemporaryFolder) {
         EXPECT_EQ(Text(Path("keep.fxpunka")), c.text);
         EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2)
             << "the preset file and the temporary folder";
+    }
+}
+
+// The saver's file is read back whole or the save fails: a read that fails half way must not
+// put an empty or short preset over the user's file and call it saved.
+TEST_F(PresetCommandsTest, AScratchFileThatCannotBeReadSavesNothing) {
+    test::FakePresetSaver saver;
+    saver.readFails = true;
+    test::FakeLibrary library;
+    library.presetSaver = &saver;
+    const test::PrivateTemporaryFolder temporary(dir_ / "tmp");
+    std::ofstream(Path("keep.fxpunka")) << "old";
+    std::ostringstream out;
+    try {
+        SavePreset(library, {"Fake Wipe", Path("keep.fxpunka"), "", {}}, out);
+        ADD_FAILURE() << "saved: " << out.str();
+    } catch (const HostError& error) {
+        const std::string message = error.what();
+        EXPECT_EQ(message.rfind("preset not saved: cannot read back the module's scratch file", 0),
+                  0)
+            << message;
+        EXPECT_NE(message.find(std::strerror(EIO)), std::string::npos) << message;
+    }
+    EXPECT_EQ(Text(Path("keep.fxpunka")), "old");
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(temporary.Contents(), std::vector<std::string>{});
+}
+
+// Nor does a preset file whose read fails pass the check of its texts as if it held nothing
+// wrong: the failure is a refusal naming the file and the reason.
+TEST_F(PresetCommandsTest, APresetFileThatCannotBeReadIsRefusedWithTheReason) {
+    fs::create_symlink("/proc/self/mem", Path("failing"));
+    try {
+        CheckPresetFileText(Describe(kCarpet), Path("failing"));
+        ADD_FAILURE() << "passed";
+    } catch (const HostError& error) {
+        EXPECT_EQ(std::string(error.what()), "preset file \"" + Path("failing") +
+                                                 "\" could not be read: " + std::strerror(EIO));
     }
 }
 

@@ -13,6 +13,7 @@
 #include "OutputTarget.h"
 #include "PngIo.h"
 #include "PngTarget.h"
+#include "StandardStreamUse.h"
 #include "TextMatch.h"
 #include "veltrane/HostWindow.h"
 #include "veltrane/PluginServices.h"
@@ -144,7 +145,9 @@ void ShowAboutBox(IEffectLibrary& library, const AboutOptions& options, std::ost
     // The picture's folders are made as render makes its outputs'; a failure removes them.
     OutputFiles folders;
     // Every line, the help page it would open included, goes where the picture does not.
-    std::ostream& text = png.empty() ? out : SummaryStream(out, png);
+    const StandardStreamUse streams = StandardStreamUse::Of({png}); // "" takes no stream
+    TakeStandardStreams(streams);
+    std::ostream& text = SummaryStream(out, streams);
     AboutAnswer answer(options, png, folders, text);
     try {
         if (!png.empty()) {

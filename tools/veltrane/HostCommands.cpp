@@ -415,8 +415,7 @@ void RenderEffect(IEffectLibrary& library, const RenderOptions& options, std::os
         throw;
     }
     const StandardStreamUse streams = StandardStreamUse::Of(streamOutputs);
-    // Until the summary: a failure's line comes after this ends, on stderr.
-    const QuietStandardError quiet(streams.err);
+    TakeStandardStreams(streams);
     try {
         if (writeFrames) {
             RenderFrameFiles(renderer, request, pattern, options.frames, compression, outputs);

@@ -27,12 +27,13 @@ constexpr char kNotice = 'n';
 constexpr char kEndNow = 'e';
 
 std::atomic<bool> g_interrupted{false};
-std::atomic<int> g_signal{0};          // the first signal
-std::atomic<int> g_endSignal{0};       // the signal that ends the process at once
-std::atomic<int> g_userSignals{0};     // SIGINT, SIGTERM and SIGHUP so far
-std::atomic<int> g_wakeFd{-1};         // the pipe's writing end
-std::atomic<bool> g_finishWork{false}; // the first signal asks the work to stop
-std::atomic<bool> g_ending{false};     // the files are removed; only the last line is left
+std::atomic<int> g_signal{0};            // the first signal
+std::atomic<int> g_endSignal{0};         // the signal that ends the process at once
+std::atomic<int> g_userSignals{0};       // SIGINT, SIGTERM and SIGHUP so far
+std::atomic<int> g_wakeFd{-1};           // the pipe's writing end
+std::atomic<bool> g_finishWork{false};   // the first signal asks the work to stop
+std::atomic<bool> g_savingPreset{false}; // the work is a preset save, not frames
+std::atomic<bool> g_ending{false};       // the files are removed; only the last line is left
 static_assert(std::atomic<bool>::is_always_lock_free);
 static_assert(std::atomic<int>::is_always_lock_free);
 
@@ -107,13 +108,20 @@ extern "C" void OnSignal(int signal) {
 [[noreturn]] void EndNow() {
     RemoveTemporariesForExit();
     g_ending.store(true);
-    constexpr std::string_view kAgain =
+    constexpr std::string_view kFramesKept =
         "veltrane: interrupted again: stopped at once; finished frames kept, temporary files "
         "removed\n";
+    // The rename that puts the file in place happens whole or not at all, and none can
+    // follow the removal above.
+    constexpr std::string_view kPresetKept =
+        "veltrane: interrupted again: stopped at once; the preset file is as it was or saved "
+        "whole, temporary files removed\n";
     constexpr std::string_view kFirst = "veltrane: interrupted\n";
-    // Never into a picture or file the run writes to stderr, and never waited for: a stderr
-    // nobody reads must not keep the process from ending. The exit status still tells.
-    SayWithoutWaiting(g_userSignals.load() > 1 ? kAgain : kFirst);
+    const std::string_view again = g_savingPreset.load() ? kPresetKept : kFramesKept;
+    // Never into a picture or file the run writes to a standard stream, and never waited
+    // for: a stream nobody reads must not keep the process from ending. The exit status
+    // still tells.
+    ComplainWithoutWaiting(g_userSignals.load() > 1 ? again : kFirst);
     _exit(128 + g_endSignal.load());
 }
 
@@ -195,7 +203,8 @@ void InstallInterruptHandler() {
     sigaction(kWakeSignal, &wake, nullptr);
 }
 
-void FinishWorkOnInterrupt() {
+void FinishWorkOnInterrupt(WorkKept kept) {
+    g_savingPreset.store(kept == WorkKept::PresetFile);
     g_finishWork.store(true);
 }
 

@@ -23,10 +23,16 @@ namespace veltrane::host {
 // Installs the handler and starts the thread that answers it. Call once, before any render
 // thread starts. Throws HostError when the thread cannot start.
 void InstallInterruptHandler();
+// What a run ended at once by a second signal leaves, for the line it ends with.
+enum class WorkKept {
+    Frames,     // the finished frames
+    PresetFile, // the preset file, as it was or saved whole
+};
+
 // From now on the first signal asks the work to stop (the render threads finish their frame,
 // a wait on a stream ends) instead of ending the process at once. Call once start-up is over,
 // before a command that finishes what it has begun.
-void FinishWorkOnInterrupt();
+void FinishWorkOnInterrupt(WorkKept kept);
 // Set once an interrupt arrived; read by the render threads between frames.
 const std::atomic<bool>& InterruptRequested();
 // The first signal that arrived, 0 before any.

@@ -8,8 +8,24 @@
 
 #include "HostError.h"
 #include "OutputTarget.h"
+#include "platform/TemporaryBeside.h"
 
 namespace veltrane::host {
+namespace {
+
+// Refuses making `folder` because `link`, one of its levels, is a link leading nowhere.
+[[noreturn]] void RefuseLinkToNothing(const std::filesystem::path& folder,
+                                      const std::filesystem::path& link) {
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::read_symlink(link, error);
+    const std::string named = link == folder ? "it" : link.string();
+    // create_directories would answer "File exists": the name is taken, by the link.
+    throw HostError("cannot create directory " + folder.string() + ": " + named +
+                    " is a link to a missing folder" +
+                    (error ? std::string() : " (" + target.string() + ")"));
+}
+
+} // namespace
 
 void OutputFiles::MakeParentDirectory(const std::string& path) {
     namespace fs = std::filesystem;
@@ -21,8 +37,7 @@ void OutputFiles::MakeParentDirectory(const std::string& path) {
     if (OutputTarget::IsStream(path)) {
         return;
     }
-    const fs::path folder = fs::path(FinalLinkTarget(path)).parent_path();
-    CheckWritableFolder(folder.empty() ? fs::path(".") : folder);
+    CheckWritableFolder(FinalLinkTarget(path));
 }
 
 bool OutputFiles::RemakeFolderOf(const std::string& file) noexcept {
@@ -42,6 +57,9 @@ std::error_code OutputFiles::MakeFolders(const std::filesystem::path& folder) {
     std::vector<fs::path> missing; // deepest first
     for (fs::path level = folder; !level.empty() && !fs::exists(level, error);
          level = level.parent_path()) {
+        if (fs::is_symlink(level, error)) {
+            RefuseLinkToNothing(folder, level);
+        }
         missing.push_back(level);
     }
     std::lock_guard lock(mutex_);
@@ -69,24 +87,27 @@ void OutputFiles::RemoveEmptyFolders() noexcept {
     }
 }
 
-void CheckWritableFolder(const std::filesystem::path& folder) {
+void CheckWritableFolder(const std::string& file) {
+    const std::filesystem::path parent = std::filesystem::path(file).parent_path();
+    const std::filesystem::path folder = parent.empty() ? std::filesystem::path(".") : parent;
     // Asking access() would miss a read-only file system and answers yes to root anyway:
-    // creating a file is the only sure test.
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::filesystem::path probe =
-            folder /
-            (".veltrane-probe-" + std::to_string(getpid()) + "-" + std::to_string(attempt));
-        const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    // creating a file is the only sure test. The file has no name, so a run killed at any
+    // moment leaves nothing in the user's folder.
+    int fd = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR)) {
+        // A file system (or kernel) without unnamed files: the probe is one of the file's own
+        // temporary files, locked as a writer's is, so that one a killed run left is removed
+        // by the next run writing the file, as its temporaries are.
+        std::string probe;
+        fd = platform::CreateLockedTemporary(file, probe);
         if (fd >= 0) {
-            close(fd);
             unlink(probe.c_str());
-            return;
-        }
-        if (errno != EEXIST) {
-            RefuseFolder(folder, errno);
         }
     }
-    throw HostError("cannot write files in " + folder.string());
+    if (fd < 0) {
+        RefuseFolder(folder, errno);
+    }
+    close(fd);
 }
 
 void RefuseFolder(const std::filesystem::path& folder, int error) {

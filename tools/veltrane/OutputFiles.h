@@ -34,7 +34,8 @@ public:
     void RemoveEmptyFolders() noexcept;
 
 private:
-    // Creates `folder` and the levels above it that are missing, noting each.
+    // Creates `folder` and the levels above it that are missing, noting each. Throws HostError
+    // when a missing level is a link leading nowhere: a folder a link leads to is never made.
     std::error_code MakeFolders(const std::filesystem::path& folder);
 
     mutable std::mutex mutex_; // guards files_ and folders_
@@ -42,9 +43,10 @@ private:
     std::vector<std::filesystem::path> folders_; // each after the folder holding it
 };
 
-// Throws HostError naming `folder` when no file can be created in it (read-only, not
-// searchable, a read-only file system). Leaves nothing behind.
-void CheckWritableFolder(const std::filesystem::path& folder);
+// Throws HostError naming the folder of `file` when no file can be created beside it
+// (missing, read-only, not searchable, a read-only file system). Leaves nothing behind, also
+// when the process is killed while it looks.
+void CheckWritableFolder(const std::string& file);
 
 // Throws the HostError of a folder in which no file can be made, for the system's `error`.
 [[noreturn]] void RefuseFolder(const std::filesystem::path& folder, int error);

@@ -108,8 +108,4 @@ std::ostream& SummaryStream(std::ostream& out, const StandardStreamUse& outputs)
     return outputs.err ? Nowhere() : std::cerr;
 }
 
-std::ostream& SummaryStream(std::ostream& out, const std::string& written) {
-    return SummaryStream(out, StandardStreamUse::Of({written}));
-}
-
 } // namespace veltrane::host

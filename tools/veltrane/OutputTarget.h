@@ -49,8 +49,6 @@ struct OutputTarget {
 // went to ("--sheet /dev/stdout | viewer", "--sheet /dev/stderr 2> s.png"). `out` stands for
 // stdout and is preferred; then std::cerr; Nowhere() when the outputs take both.
 std::ostream& SummaryStream(std::ostream& out, const StandardStreamUse& outputs);
-// The same for a run with the one output `written`.
-std::ostream& SummaryStream(std::ostream& out, const std::string& written);
 
 // The path a chain of symbolic links starting at `path` finally names (each link's text is
 // taken relative to its folder); `path` itself when it is no link. Throws HostError when the

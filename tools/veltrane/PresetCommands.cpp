@@ -5,12 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "ComRef.h"
 #include "EffectCatalog.h"
+#include "FileBytes.h"
 #include "HostError.h"
 #include "HostParams.h"
 #include "OutputFiles.h"
@@ -58,12 +57,6 @@ std::string FieldText(const char (&field)[kPresetTextBytes]) {
     return std::string(field, strnlen(field, sizeof field));
 }
 
-// The bytes of a file the saver wrote.
-std::string FileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // Has the module's saver write the record into a scratch folder of the run's own and answers
 // the bytes it wrote. The saver renames its file over the name it is given, which must not be
 // the host's locked temporary file beside the preset file (a clean-up of another run would take
@@ -90,7 +83,15 @@ std::string SaveToScratch(IEffectLibrary& library, int effectIndex, PresetRecord
     if (answer != 0 || !std::filesystem::is_regular_file(path, error)) {
         throw HostError("preset not saved: \"" + file + "\" could not be written");
     }
-    return FileBytes(path);
+    // These bytes replace the user's file: a scratch file that cannot be read whole (a umask
+    // that leaves its owner no read access, an I/O error) must fail the save, never commit
+    // an empty or short preset.
+    std::string bytes;
+    if (const int reason = ReadFileBytes(path, bytes); reason != 0) {
+        throw HostError("preset not saved: cannot read back the module's scratch file \"" + path +
+                        "\": " + std::strerror(reason));
+    }
+    return bytes;
 }
 
 // The saver's bytes reach `file` through the host's own writer, whose failures name their
@@ -216,7 +217,7 @@ void SavePreset(IEffectLibrary& library, const PresetSaveOptions& options, std::
         TargetFolders target;
         target.Add(OutputTarget::Find(options.file, "preset file"));
         target.RemoveStaleTemporaries();
-        const QuietStandardError quiet(streams.err);
+        TakeStandardStreams(streams);
         WriteThroughSaver(library, entry.index, record, options.file, folders);
     } catch (...) {
         folders.RemoveEmptyFolders();

@@ -7,11 +7,11 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <cstring>
 #include <optional>
 #include <vector>
 
+#include "FileBytes.h"
 #include "HostError.h"
 #include "TextMatch.h"
 
@@ -22,11 +22,12 @@ namespace {
 // byte-order mark, with CR LF and lone CR line ends turned into LF. It stops at a NUL byte,
 // as the C string handed to TinyXML does here.
 std::string DocumentText(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        throw HostError("preset file " + Quoted(file) + " could not be read");
+    // A read that failed half way must not pass for a file whose values are all fine.
+    std::string bytes;
+    if (const int reason = ReadFileBytes(file, bytes); reason != 0) {
+        throw HostError("preset file " + Quoted(file) +
+                        " could not be read: " + std::strerror(reason));
     }
-    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
     const size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     std::string text;
     text.reserve(bytes.size() - start);

@@ -58,7 +58,9 @@ DiscardingBuffer& Discarding() {
     return buffer;
 }
 
-std::atomic<bool> g_quiet{false};
+// Set once, never cleared: what an output wrote into a stream stays there until the end.
+std::atomic<bool> g_outTaken{false};
+std::atomic<bool> g_errTaken{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
 } // namespace
@@ -83,23 +85,25 @@ std::ostream& Nowhere() {
     return stream;
 }
 
-QuietStandardError::QuietStandardError(bool quiet) {
-    if (quiet) {
+void TakeStandardStreams(const StandardStreamUse& use) {
+    if (use.err && !g_errTaken.exchange(true)) {
         std::cerr.flush();
-        saved_ = std::cerr.rdbuf(&Discarding());
-        g_quiet.store(true);
+        std::cerr.rdbuf(&Discarding());
+    }
+    if (use.out) {
+        g_outTaken.store(true);
     }
 }
 
-QuietStandardError::~QuietStandardError() {
-    if (saved_ != nullptr) {
-        g_quiet.store(false);
-        std::cerr.rdbuf(saved_);
-    }
+bool StandardErrorIsTaken() noexcept {
+    return g_errTaken.load();
 }
 
-bool StandardErrorIsQuiet() noexcept {
-    return g_quiet.load();
+int ComplaintDescriptor() noexcept {
+    if (!g_errTaken.load()) {
+        return STDERR_FILENO;
+    }
+    return g_outTaken.load() ? -1 : STDOUT_FILENO;
 }
 
 } // namespace veltrane::host

@@ -26,23 +26,18 @@ struct StandardStreamUse {
 // A stream that takes text and keeps none of it: where a line goes that no stream may carry.
 std::ostream& Nowhere();
 
-// While one lives with `quiet` true, the program's own text meant for stderr (progress lines,
-// the interrupt's notices, warnings) is dropped: std::cerr writes nowhere, and the line of a
-// second interrupt is not written. Make one after the outputs are checked and before any
-// thread starts writing, and let it end after the writing threads are joined. The line of a
-// failure comes after it, on stderr as always: a run that failed must say so.
-class QuietStandardError {
-public:
-    explicit QuietStandardError(bool quiet);
-    ~QuietStandardError();
-    QuietStandardError(const QuietStandardError&) = delete;
-    QuietStandardError& operator=(const QuietStandardError&) = delete;
+// Marks the standard streams that `use` finds outputs writing into as taken, until the process
+// ends: a line after the output's bytes, even the failure's line of a run ended by a signal,
+// would make the picture or preset another file. While stderr is taken, std::cerr writes
+// nowhere (progress lines, warnings) and so do the interrupt's notices. Call once the outputs
+// are checked and before any thread starts writing.
+void TakeStandardStreams(const StandardStreamUse& use);
 
-private:
-    std::streambuf* saved_ = nullptr; // std::cerr's own buffer while quiet
-};
+// Whether an output takes stderr now; for text written past std::cerr.
+bool StandardErrorIsTaken() noexcept;
 
-// Whether a QuietStandardError keeps stderr quiet now; for text written past std::cerr.
-bool StandardErrorIsQuiet() noexcept;
+// Where a line saying why the program stops goes: stderr, or stdout while an output takes
+// stderr, or nowhere (-1) while outputs take both; the exit status still tells.
+int ComplaintDescriptor() noexcept;
 
 } // namespace veltrane::host

@@ -28,7 +28,7 @@ void TargetFolders::Add(const OutputTarget& target) {
     const std::pair<dev_t, ino_t> node{status.st_dev, status.st_ino};
     auto found = index_.find(node);
     if (found == index_.end()) {
-        CheckWritableFolder(folder);
+        CheckWritableFolder(target.path);
         folders_.push_back({folder, {}});
         found = index_.emplace(node, folders_.size() - 1).first;
     }

@@ -154,6 +154,9 @@ ScratchFolder::ScratchFolder() {
     }
     copy = path_; // fits the capacity reserved: no allocation
     noted.folders.push_back(std::move(copy));
+    // mkdtemp's 0700 passes through the umask: one of 0466 would leave a folder its owner
+    // cannot list, and so cannot empty and remove.
+    chmod(path_.c_str(), S_IRWXU);
 }
 
 ScratchFolder::~ScratchFolder() {

@@ -75,7 +75,12 @@ bool WriteWithoutWaiting(int fd, std::string_view bytes) noexcept {
 }
 
 bool SayWithoutWaiting(std::string_view text) noexcept {
-    return !StandardErrorIsQuiet() && WriteWithoutWaiting(STDERR_FILENO, text);
+    return !StandardErrorIsTaken() && WriteWithoutWaiting(STDERR_FILENO, text);
+}
+
+bool ComplainWithoutWaiting(std::string_view text) noexcept {
+    const int fd = ComplaintDescriptor();
+    return fd >= 0 && WriteWithoutWaiting(fd, text);
 }
 
 } // namespace veltrane::host

@@ -15,8 +15,12 @@ namespace veltrane::host {
 // write into it does. Safe from any thread; allocates nothing.
 bool WriteWithoutWaiting(int fd, std::string_view bytes) noexcept;
 
-// Writes `text` (whole lines) to stderr the same way, unless stderr is quiet because an
-// output is written into it; answers whether all of it went.
+// Writes `text` (whole lines) to stderr the same way, unless an output takes stderr; answers
+// whether all of it went. For notices, which no other stream should carry.
 bool SayWithoutWaiting(std::string_view text) noexcept;
+
+// Writes `text` (whole lines) the same way to where a line saying why the program stops goes
+// (ComplaintDescriptor); answers whether all of it went.
+bool ComplainWithoutWaiting(std::string_view text) noexcept;
 
 } // namespace veltrane::host

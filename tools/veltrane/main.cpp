@@ -20,6 +20,7 @@
 #include "PngIo.h"
 #include "PresetCommands.h"
 #include "StandardDescriptors.h"
+#include "StandardStreamUse.h"
 #include "WriteWithoutWaiting.h"
 
 namespace {
@@ -30,9 +31,23 @@ using veltrane::host::RenderOptions;
 
 constexpr const char* kVersion = "veltrane 1.0";
 
-// Every complaint is one line on stderr.
+// Every complaint is one line, on stderr unless an output of the run writes there; then on
+// stdout, unless that takes an output too or can no longer be written (a reader gone): then
+// on neither, and the status tells.
 int Complain(const std::string& message, int status) {
-    std::cerr << "veltrane: " << message << "\n";
+    const std::string line = "veltrane: " + message + "\n";
+    switch (veltrane::host::ComplaintDescriptor()) {
+    case STDERR_FILENO:
+        std::cerr << line;
+        break;
+    case STDOUT_FILENO:
+        if (std::cout && std::ferror(stdout) == 0) {
+            std::cout << line << std::flush;
+        }
+        break;
+    default:
+        break;
+    }
     return status;
 }
 
@@ -244,7 +259,9 @@ int main(int argc, char** argv) {
         const ModuleLoader module(modulePath);
         if (render->parsed() || presetSave->parsed()) {
             // These keep what they finished and remove what they began: they are asked to stop.
-            veltrane::host::FinishWorkOnInterrupt();
+            veltrane::host::FinishWorkOnInterrupt(render->parsed()
+                                                      ? veltrane::host::WorkKept::Frames
+                                                      : veltrane::host::WorkKept::PresetFile);
         }
         if (list->parsed()) {
             veltrane::host::ListEffects(module.library(), std::cout);
@@ -258,11 +275,18 @@ int main(int argc, char** argv) {
             veltrane::host::ShowAboutBox(module.library(), aboutOptions, std::cout);
         }
         FlushStandardOutput();
+        if ((render->parsed() || presetSave->parsed()) && veltrane::host::InterruptRequested()) {
+            // The signal came too late to cut the work short (a preset save is never cut
+            // short): what was written stays, and the status still tells the shell that the
+            // run was asked to stop, so that a loop of runs stops too.
+            throw HostError(render->parsed() ? "interrupted after every file was written"
+                                             : "interrupted; the preset file was saved first");
+        }
     } catch (const HostError& error) {
         if (veltrane::host::InterruptRequested()) {
             // A run asked to stop does not wait for a stderr nobody reads; the status tells,
             // as a shell reports a process ended by the signal: 130 Ctrl-C, 143 SIGTERM.
-            veltrane::host::SayWithoutWaiting("veltrane: " + std::string(error.what()) + "\n");
+            veltrane::host::ComplainWithoutWaiting("veltrane: " + std::string(error.what()) + "\n");
             return veltrane::host::InterruptExitStatus();
         }
         return Complain(error.what(), 1);
