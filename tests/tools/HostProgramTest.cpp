@@ -724,6 +724,9 @@ TEST_F(HostProgramTest, APresetSaveThatCannotReadBackTheSaversFileKeepsTheOldFil
 // "--sheet /dev/stderr 2> sheet.png" while the line naming the sheet waits on a full stdout:
 // two Ctrl-C end the run, and the last line goes nowhere rather than after the picture.
 TEST_F(HostProgramTest, AnOutputOnStderrTakesNoLineWhenTheRunEndsAtOnce) {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "ThreadSanitizer holds a signal back until the call it lands in returns";
+#endif
     const fs::path sheet = dir_ / "sheet.png";
     const fs::path reference = dir_ / "reference.png";
     Child drawn({"render", "0", "--size", "64x36", "--sheet", reference.string()}, dir_);
