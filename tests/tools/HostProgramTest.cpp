@@ -703,12 +703,18 @@ TEST_F(HostProgramTest, APresetSaveThatCannotReadBackTheSaversFileKeepsTheOldFil
     std::ofstream(file) << "precious\n";
     const test::PrivateTemporaryFolder temporary(dir_ / "tmp");
     // As root, without the powers that read and write past a file's permission bits.
+    constexpr int kCannotDrop = 99;
     const auto asAnOwnerOnly = [] {
         umask(0466);
-        prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
-        prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0);
+        if (geteuid() == 0 && (prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) != 0 ||
+                               prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0) != 0)) {
+            _exit(kCannotDrop);
+        }
     };
     Child save({"preset", "save", "0", file.string()}, dir_, {.out = "", .setUp = asAnOwnerOnly});
+    if (save.Wait() == kCannotDrop) {
+        GTEST_SKIP() << "root here cannot give up reading past permission bits";
+    }
     EXPECT_EQ(save.Wait(), 1) << save.Err();
     EXPECT_NE(save.Err().find("veltrane: preset not saved: cannot read back the module's "
                               "scratch file"),
@@ -719,6 +725,25 @@ TEST_F(HostProgramTest, APresetSaveThatCannotReadBackTheSaversFileKeepsTheOldFil
     EXPECT_EQ(FileText(file), "precious\n");
     EXPECT_EQ(HiddenFiles(dir_), std::vector<std::string>{});
     EXPECT_EQ(temporary.Contents(), std::vector<std::string>{});
+}
+
+// "preset save X /dev/stderr 2> p.xml": a line the module writes to stderr while it saves (as
+// its message boxes do) does not land in the preset either.
+TEST_F(HostProgramTest, AModulesLineTakesNoPartOfAPresetOnStderr) {
+    const fs::path release = dir_ / "release";
+    std::ofstream(release).put('\n'); // the fake saver says its line and goes on at once
+    const veltrane::test::ScopedVariable held("VELTRANE_HELD_SAVER_RELEASE", release.string());
+    const test::PrivateTemporaryFolder temporary(dir_ / "tmp");
+    const fs::path preset = dir_ / "p.xml";
+    const int err = open(preset.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(err, 0);
+    Child save(
+        {"--module", VELTRANE_HELD_SAVER_MODULE_PATH, "preset", "save", "Fake Wipe", "/dev/stderr"},
+        dir_, {.out = "", .err = err});
+    close(err);
+    EXPECT_EQ(save.Wait(), 0) << save.Out();
+    EXPECT_EQ(FileText(preset), test::FakePresetSaver::kText);
+    EXPECT_NE(save.Out().find("saved Fake Wipe preset"), std::string::npos) << save.Out();
 }
 
 // "--sheet /dev/stderr 2> sheet.png" while the line naming the sheet waits on a full stdout:

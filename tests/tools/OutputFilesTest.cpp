@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -119,10 +121,12 @@ TEST(OutputFilesTest, AFolderALinkLeadsToIsNeverMade) {
 }
 
 // A folder of the name given that is a link leading nowhere ("dl -> nowhere") is not made
-// either, at any depth of the name, and the refusal says so, not "File exists".
+// either, at any depth of the name, and the refusal says so, not "File exists"; a link that
+// leads round in a loop is refused with its own reason.
 TEST(OutputFilesTest, AFolderThatIsALinkLeadingNowhereIsRefusedNamingTheLink) {
     const fs::path dir = TestFolder("dangling");
     fs::create_symlink("nowhere", dir / "dl");
+    fs::create_symlink("loop", dir / "loop");
     const std::string folder = (dir / "dl").string();
     struct Case {
         std::string file;
@@ -133,6 +137,8 @@ TEST(OutputFilesTest, AFolderThatIsALinkLeadingNowhereIsRefusedNamingTheLink) {
          "cannot create directory " + folder + ": it is a link to a missing folder (nowhere)"},
         {folder + "/sub/f%d.png", "cannot create directory " + folder + "/sub: " + folder +
                                       " is a link to a missing folder (nowhere)"},
+        {(dir / "loop" / "f%d.png").string(),
+         "cannot create directory " + (dir / "loop").string() + ": " + std::strerror(ELOOP)},
     };
     for (const Case& c : cases) {
         OutputFiles outputs;

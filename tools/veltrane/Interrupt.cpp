@@ -27,15 +27,16 @@ constexpr char kNotice = 'n';
 constexpr char kEndNow = 'e';
 
 std::atomic<bool> g_interrupted{false};
-std::atomic<int> g_signal{0};            // the first signal
-std::atomic<int> g_endSignal{0};         // the signal that ends the process at once
-std::atomic<int> g_userSignals{0};       // SIGINT, SIGTERM and SIGHUP so far
-std::atomic<int> g_wakeFd{-1};           // the pipe's writing end
-std::atomic<bool> g_finishWork{false};   // the first signal asks the work to stop
-std::atomic<bool> g_savingPreset{false}; // the work is a preset save, not frames
-std::atomic<bool> g_ending{false};       // the files are removed; only the last line is left
+std::atomic<int> g_signal{0};          // the first signal
+std::atomic<int> g_endSignal{0};       // the signal that ends the process at once
+std::atomic<int> g_userSignals{0};     // SIGINT, SIGTERM and SIGHUP so far
+std::atomic<int> g_wakeFd{-1};         // the pipe's writing end
+std::atomic<bool> g_finishWork{false}; // the first signal asks the work to stop
+std::atomic<WorkKept> g_kept{WorkKept::Frames};
+std::atomic<bool> g_ending{false}; // the files are removed; only the last line is left
 static_assert(std::atomic<bool>::is_always_lock_free);
 static_assert(std::atomic<int>::is_always_lock_free);
+static_assert(std::atomic<WorkKept>::is_always_lock_free);
 
 // The signal that wakes a waiting thread: one nothing else sends us, ignored by default, and
 // installed without SA_RESTART so that the call it lands in fails with EINTR.
@@ -116,8 +117,14 @@ extern "C" void OnSignal(int signal) {
     constexpr std::string_view kPresetKept =
         "veltrane: interrupted again: stopped at once; the preset file is as it was or saved "
         "whole, temporary files removed\n";
+    constexpr std::string_view kStreamKept =
+        "veltrane: interrupted again: stopped at once; the preset may be cut short where it "
+        "went, temporary files removed\n";
     constexpr std::string_view kFirst = "veltrane: interrupted\n";
-    const std::string_view again = g_savingPreset.load() ? kPresetKept : kFramesKept;
+    const WorkKept kept = g_kept.load();
+    const std::string_view again = kept == WorkKept::PresetFile     ? kPresetKept
+                                   : kept == WorkKept::PresetStream ? kStreamKept
+                                                                    : kFramesKept;
     // Never into a picture or file the run writes to a standard stream, and never waited
     // for: a stream nobody reads must not keep the process from ending. The exit status
     // still tells.
@@ -204,7 +211,7 @@ void InstallInterruptHandler() {
 }
 
 void FinishWorkOnInterrupt(WorkKept kept) {
-    g_savingPreset.store(kept == WorkKept::PresetFile);
+    g_kept.store(kept);
     g_finishWork.store(true);
 }
 

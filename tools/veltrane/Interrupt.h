@@ -25,8 +25,9 @@ namespace veltrane::host {
 void InstallInterruptHandler();
 // What a run ended at once by a second signal leaves, for the line it ends with.
 enum class WorkKept {
-    Frames,     // the finished frames
-    PresetFile, // the preset file, as it was or saved whole
+    Frames,       // the finished frames
+    PresetFile,   // the preset file, as it was or saved whole
+    PresetStream, // what of the preset a pipe or device took
 };
 
 // From now on the first signal asks the work to stop (the render threads finish their frame,

@@ -44,7 +44,7 @@ bool OutputFiles::RemakeFolderOf(const std::string& file) noexcept {
     try {
         return !MakeFolders(std::filesystem::path(file).parent_path());
     } catch (...) {
-        return false; // no memory: the write fails with the system's reason
+        return false; // a link to nothing, or no memory: the write fails with its reason
     }
 }
 
@@ -57,7 +57,10 @@ std::error_code OutputFiles::MakeFolders(const std::filesystem::path& folder) {
     std::vector<fs::path> missing; // deepest first
     for (fs::path level = folder; !level.empty() && !fs::exists(level, error);
          level = level.parent_path()) {
-        if (fs::is_symlink(level, error)) {
+        // Not there (no error, unlike a loop of links or a folder that cannot be searched),
+        // yet a link stands at the name: it leads nowhere.
+        std::error_code linkError;
+        if (!error && fs::is_symlink(level, linkError)) {
             RefuseLinkToNothing(folder, level);
         }
         missing.push_back(level);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <iostream>
 #include <optional>
 #include <streambuf>
@@ -54,8 +55,24 @@ protected:
 };
 
 DiscardingBuffer& Discarding() {
-    static DiscardingBuffer buffer;
-    return buffer;
+    // Never destroyed: std::cerr may point at it until the streams are flushed at exit.
+    static DiscardingBuffer* const buffer = new DiscardingBuffer;
+    return *buffer;
+}
+
+ssize_t DiscardWrite(void*, const char*, size_t size) {
+    return static_cast<ssize_t>(size);
+}
+
+// Points C's stderr, which the module's message boxes write through, at a stream that keeps
+// nothing. The GNU C library lets a program set stderr, and the module shares the variable.
+void DiscardCStandardError() {
+    cookie_io_functions_t discarding{};
+    discarding.write = DiscardWrite;
+    std::fflush(stderr);
+    if (FILE* nowhere = fopencookie(nullptr, "w", discarding)) {
+        stderr = nowhere;
+    }
 }
 
 // Set once, never cleared: what an output wrote into a stream stays there until the end.
@@ -89,6 +106,7 @@ void TakeStandardStreams(const StandardStreamUse& use) {
     if (use.err && !g_errTaken.exchange(true)) {
         std::cerr.flush();
         std::cerr.rdbuf(&Discarding());
+        DiscardCStandardError();
     }
     if (use.out) {
         g_outTaken.store(true);

@@ -28,9 +28,9 @@ std::ostream& Nowhere();
 
 // Marks the standard streams that `use` finds outputs writing into as taken, until the process
 // ends: a line after the output's bytes, even the failure's line of a run ended by a signal,
-// would make the picture or preset another file. While stderr is taken, std::cerr writes
-// nowhere (progress lines, warnings) and so do the interrupt's notices. Call once the outputs
-// are checked and before any thread starts writing.
+// would make the picture or preset another file. While stderr is taken, std::cerr and C's
+// stderr write nowhere (progress lines, warnings, the module's message boxes) and so do the
+// interrupt's notices. Call once the outputs are checked and before any thread starts writing.
 void TakeStandardStreams(const StandardStreamUse& use);
 
 // Whether an output takes stderr now; for text written past std::cerr.

@@ -17,6 +17,7 @@
 #include "InheritedDescriptors.h"
 #include "Interrupt.h"
 #include "ModuleLoader.h"
+#include "OutputTarget.h"
 #include "PngIo.h"
 #include "PresetCommands.h"
 #include "StandardDescriptors.h"
@@ -181,6 +182,14 @@ void FlushStandardOutput() {
     }
 }
 
+// What a preset save ended at once by a second signal leaves: a file whole or as it was, a
+// pipe or device what it took.
+veltrane::host::WorkKept PresetKept(const veltrane::host::PresetSaveOptions& options) {
+    return veltrane::host::OutputTarget::IsStream(options.file)
+               ? veltrane::host::WorkKept::PresetStream
+               : veltrane::host::WorkKept::PresetFile;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -257,11 +266,11 @@ int main(int argc, char** argv) {
         // From here a signal ends the process; loading the module can wait on its files.
         veltrane::host::InstallInterruptHandler();
         const ModuleLoader module(modulePath);
-        if (render->parsed() || presetSave->parsed()) {
-            // These keep what they finished and remove what they began: they are asked to stop.
-            veltrane::host::FinishWorkOnInterrupt(render->parsed()
-                                                      ? veltrane::host::WorkKept::Frames
-                                                      : veltrane::host::WorkKept::PresetFile);
+        // These keep what they finished and remove what they began: they are asked to stop.
+        const bool finishesWork = render->parsed() || presetSave->parsed();
+        if (finishesWork) {
+            veltrane::host::FinishWorkOnInterrupt(
+                render->parsed() ? veltrane::host::WorkKept::Frames : PresetKept(presetOptions));
         }
         if (list->parsed()) {
             veltrane::host::ListEffects(module.library(), std::cout);
@@ -275,10 +284,10 @@ int main(int argc, char** argv) {
             veltrane::host::ShowAboutBox(module.library(), aboutOptions, std::cout);
         }
         FlushStandardOutput();
-        if ((render->parsed() || presetSave->parsed()) && veltrane::host::InterruptRequested()) {
-            // The signal came too late to cut the work short (a preset save is never cut
-            // short): what was written stays, and the status still tells the shell that the
-            // run was asked to stop, so that a loop of runs stops too.
+        if (finishesWork && veltrane::host::InterruptRequested()) {
+            // The signal came too late to cut the work short (a preset save into a file is
+            // never cut short): what was written stays, and the status still tells the shell that
+            // the run was asked to stop, so that a loop of runs stops too.
             throw HostError(render->parsed() ? "interrupted after every file was written"
                                              : "interrupted; the preset file was saved first");
         }
