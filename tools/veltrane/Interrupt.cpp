@@ -27,13 +27,13 @@ constexpr char kNotice = 'n';
 constexpr char kEndNow = 'e';
 
 std::atomic<bool> g_interrupted{false};
-std::atomic<int> g_signal{0};          // the first signal
-std::atomic<int> g_endSignal{0};       // the signal that ends the process at once
-std::atomic<int> g_userSignals{0};     // SIGINT, SIGTERM and SIGHUP so far
-std::atomic<int> g_wakeFd{-1};         // the pipe's writing end
-std::atomic<bool> g_finishWork{false}; // the first signal asks the work to stop
-std::atomic<WorkKept> g_kept{WorkKept::Frames};
-std::atomic<bool> g_ending{false}; // the files are removed; only the last line is left
+std::atomic<int> g_signal{0};                   // the first signal
+std::atomic<int> g_endSignal{0};                // the signal that ends the process at once
+std::atomic<int> g_userSignals{0};              // SIGINT, SIGTERM and SIGHUP so far
+std::atomic<int> g_wakeFd{-1};                  // the pipe's writing end
+std::atomic<bool> g_finishWork{false};          // the first signal asks the work to stop
+std::atomic<WorkKept> g_kept{WorkKept::Frames}; // named in the line of a run ended at once
+std::atomic<bool> g_ending{false};              // the files are removed; only the last line is left
 static_assert(std::atomic<bool>::is_always_lock_free);
 static_assert(std::atomic<int>::is_always_lock_free);
 static_assert(std::atomic<WorkKept>::is_always_lock_free);
