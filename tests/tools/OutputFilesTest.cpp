@@ -11,6 +11,7 @@
 #include "HostError.h"
 #include "OutputFiles.h"
 #include "ReplacementFile.h"
+#include "TargetFolders.h"
 
 namespace veltrane::host {
 namespace {
@@ -107,10 +108,10 @@ TEST(OutputFilesTest, AFolderALinkLeadsToIsNeverMade) {
         OutputFiles outputs;
         if (c.stoodAtTheCheck) {
             fs::create_directories(dir / "nowhere");
-            outputs.MakeParentDirectory(frame.string());
+            PrepareOutput(frame.string(), "output", outputs);
             fs::remove_all(dir / "nowhere");
         } else {
-            EXPECT_THROW(outputs.MakeParentDirectory(frame.string()), HostError);
+            EXPECT_THROW(PrepareOutput(frame.string(), "output", outputs), HostError);
         }
         EXPECT_THROW(ReplacementFile(frame.string(), "output", &outputs), HostError);
         EXPECT_FALSE(fs::exists(dir / "nowhere"));
@@ -159,7 +160,7 @@ TEST(OutputFilesTest, AFolderThatIsALinkLeadingNowhereIsRefusedNamingTheLink) {
 TEST(OutputFilesTest, AFolderNoFileCanBeCreatedInIsRefusedUpFront) {
     const fs::path dir = TestFolder("readonly");
     OutputFiles outputs;
-    EXPECT_NO_THROW(outputs.MakeParentDirectory((dir / "f.png").string()));
+    EXPECT_NO_THROW(PrepareOutput((dir / "f.png").string(), "output", outputs));
     EXPECT_NO_THROW(CheckWritableFolder((dir / "f.png").string()));
     EXPECT_TRUE(fs::is_empty(dir)) << "the probe leaves nothing behind";
 
@@ -171,7 +172,7 @@ TEST(OutputFilesTest, AFolderNoFileCanBeCreatedInIsRefusedUpFront) {
         locked = "/sys";
     }
     try {
-        outputs.MakeParentDirectory((locked / "f_%04d.png").string());
+        PrepareOutput((locked / "f_%04d.png").string(), "output", outputs);
         ADD_FAILURE() << "no refusal for " << locked;
     } catch (const HostError& error) {
         EXPECT_NE(std::string(error.what()).find("cannot write files in " + locked.string()),

@@ -14,6 +14,7 @@
 #include "PngIo.h"
 #include "PngTarget.h"
 #include "StandardStreamUse.h"
+#include "TargetFolders.h"
 #include "TextMatch.h"
 #include "veltrane/HostWindow.h"
 #include "veltrane/PluginServices.h"
@@ -145,13 +146,12 @@ void ShowAboutBox(IEffectLibrary& library, const AboutOptions& options, std::ost
     // The picture's folders are made as render makes its outputs'; a failure removes them.
     OutputFiles folders;
     // Every line, the help page it would open included, goes where the picture does not.
-    const StandardStreamUse streams = StandardStreamUse::Of({png}); // "" takes no stream
-    TakeStandardStreams(streams);
-    std::ostream& text = SummaryStream(out, streams);
+    TakeStandardStreams(StandardStreamUse::Of({png})); // "" takes no stream
+    std::ostream& text = SummaryStream(out);
     AboutAnswer answer(options, png, folders, text);
     try {
         if (!png.empty()) {
-            folders.MakeParentDirectory(png);
+            PrepareOutput(png, "output", folders);
         }
         HostWindow window;
         window.ui = &answer;

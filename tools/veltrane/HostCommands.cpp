@@ -414,8 +414,7 @@ void RenderEffect(IEffectLibrary& library, const RenderOptions& options, std::os
         outputs.RemoveEmptyFolders();
         throw;
     }
-    const StandardStreamUse streams = StandardStreamUse::Of(streamOutputs);
-    TakeStandardStreams(streams);
+    TakeStandardStreams(StandardStreamUse::Of(streamOutputs));
     try {
         if (writeFrames) {
             RenderFrameFiles(renderer, request, pattern, options.frames, compression, outputs);
@@ -436,7 +435,7 @@ void RenderEffect(IEffectLibrary& library, const RenderOptions& options, std::os
         throw;
     }
 
-    std::ostream& summary = SummaryStream(out, streams);
+    std::ostream& summary = SummaryStream(out);
     if (writeFrames) {
         summary << "wrote " << options.frames << (options.frames == 1 ? " frame: " : " frames: ")
                 << pattern.Path(0)

@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "HostError.h"
-#include "OutputTarget.h"
 #include "platform/TemporaryBeside.h"
 
 namespace veltrane::host {
@@ -33,11 +32,6 @@ void OutputFiles::MakeParentDirectory(const std::string& path) {
     if (const std::error_code error = MakeFolders(parent)) {
         throw HostError("cannot create directory " + parent.string() + ": " + error.message());
     }
-    // The file is made beside the one a link leads to; a device or pipe makes none.
-    if (OutputTarget::IsStream(path)) {
-        return;
-    }
-    CheckWritableFolder(FinalLinkTarget(path));
 }
 
 bool OutputFiles::RemakeFolderOf(const std::string& file) noexcept {

@@ -16,9 +16,10 @@ namespace veltrane::host {
 
 class OutputFiles {
 public:
-    // Creates the folder `path` goes into, noting each folder on the way that did not exist,
-    // and makes sure a file can be created in the folder of the file a link at `path` leads
-    // to (none for a device or pipe). Throws HostError when it cannot.
+    // Creates the folder `path` goes into, noting each folder on the way that did not exist.
+    // Throws HostError when it cannot. Whether a file can be made in the folder the file
+    // finally goes into (through a link, the folder of the file it leads to) is
+    // TargetFolders' to check.
     void MakeParentDirectory(const std::string& path);
     // Makes the folder `file` (a name given that is no link) goes into once more, noting what it
     // makes, for a write that found it gone: another run that ended may have removed it, empty,

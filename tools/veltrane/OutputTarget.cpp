@@ -101,11 +101,4 @@ bool OutputTarget::IsStream(const std::string& path) {
            (S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode));
 }
 
-std::ostream& SummaryStream(std::ostream& out, const StandardStreamUse& outputs) {
-    if (!outputs.out) {
-        return out;
-    }
-    return outputs.err ? Nowhere() : std::cerr;
-}
-
 } // namespace veltrane::host

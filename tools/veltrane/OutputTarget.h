@@ -44,12 +44,6 @@ struct OutputTarget {
     static bool IsStream(const std::string& path);
 };
 
-// Where the lines that name a run's written outputs go: the standard stream that no output of
-// the run writes into, so that nothing follows the bytes into the pipe, terminal or file they
-// went to ("--sheet /dev/stdout | viewer", "--sheet /dev/stderr 2> s.png"). `out` stands for
-// stdout and is preferred; then std::cerr; Nowhere() when the outputs take both.
-std::ostream& SummaryStream(std::ostream& out, const StandardStreamUse& outputs);
-
 // The path a chain of symbolic links starting at `path` finally names (each link's text is
 // taken relative to its folder); `path` itself when it is no link. Throws HostError when the
 // chain loops or cannot be read.

@@ -209,22 +209,16 @@ void SavePreset(IEffectLibrary& library, const PresetSaveOptions& options, std::
 
     // The folder is made as render makes its output folders; a failure removes what it made.
     OutputFiles folders;
-    const StandardStreamUse streams = StandardStreamUse::Of({options.file});
     try {
-        folders.MakeParentDirectory(options.file);
-        // What a killed save left beside the file (through a link, the file it leads to),
-        // cleared as render clears its outputs' folders; a stream has none.
-        TargetFolders target;
-        target.Add(OutputTarget::Find(options.file, "preset file"));
-        target.RemoveStaleTemporaries();
-        TakeStandardStreams(streams);
+        PrepareOutput(options.file, "preset file", folders);
+        TakeStandardStreams(StandardStreamUse::Of({options.file}));
         WriteThroughSaver(library, entry.index, record, options.file, folders);
     } catch (...) {
         folders.RemoveEmptyFolders();
         throw;
     }
-    SummaryStream(out, streams) << "saved " << effect.name << " preset \"" << record.name
-                                << "\" to " << options.file << "\n";
+    SummaryStream(out) << "saved " << effect.name << " preset \"" << record.name << "\" to "
+                       << options.file << "\n";
 }
 
 std::vector<ParamValue> LoadPresetFile(IEffectLibrary& library, int effectIndex,

@@ -97,9 +97,8 @@ StandardStreamUse StandardStreamUse::Of(const std::vector<std::string>& outputs)
     return use;
 }
 
-std::ostream& Nowhere() {
-    static std::ostream stream(&Discarding());
-    return stream;
+std::ostream& SummaryStream(std::ostream& out) {
+    return g_outTaken.load() ? std::cerr : out;
 }
 
 void TakeStandardStreams(const StandardStreamUse& use) {

@@ -23,15 +23,18 @@ struct StandardStreamUse {
     static StandardStreamUse Of(const std::vector<std::string>& outputs);
 };
 
-// A stream that takes text and keeps none of it: where a line goes that no stream may carry.
-std::ostream& Nowhere();
-
 // Marks the standard streams that `use` finds outputs writing into as taken, until the process
 // ends: a line after the output's bytes, even the failure's line of a run ended by a signal,
 // would make the picture or preset another file. While stderr is taken, std::cerr and C's
 // stderr write nowhere (progress lines, warnings, the module's message boxes) and so do the
 // interrupt's notices. Call once the outputs are checked and before any thread starts writing.
 void TakeStandardStreams(const StandardStreamUse& use);
+
+// Where the lines that name a run's written outputs go: the standard stream that no output of
+// the run takes, so that nothing follows the bytes into the pipe, terminal or file they went
+// to ("--sheet /dev/stdout | viewer", "--sheet /dev/stderr 2> s.png"). `out` stands for
+// stdout and is preferred; then std::cerr, which writes nowhere while stderr is taken too.
+std::ostream& SummaryStream(std::ostream& out);
 
 // Whether an output takes stderr now; for text written past std::cerr.
 bool StandardErrorIsTaken() noexcept;

@@ -50,4 +50,11 @@ void TargetFolders::RemoveStaleTemporaries() const {
     }
 }
 
+void PrepareOutput(const std::string& path, const std::string& what, OutputFiles& folders) {
+    folders.MakeParentDirectory(path);
+    TargetFolders target;
+    target.Add(OutputTarget::Find(path, what));
+    target.RemoveStaleTemporaries();
+}
+
 } // namespace veltrane::host

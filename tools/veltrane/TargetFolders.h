@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "OutputFiles.h"
 #include "OutputTarget.h"
 
 namespace veltrane::host {
@@ -38,5 +39,11 @@ private:
     std::map<std::pair<dev_t, ino_t>, size_t> index_; // a folder's node to its place
     std::vector<Folder> folders_;
 };
+
+// Readies the one file of a command that writes one (a preset file, the About box's picture)
+// as render readies its outputs: makes the folders of the name given, noting them in
+// `folders`, checks what stands at `path` (naming it as `what`) and the folder the file
+// finally goes into, and removes what a killed run left there for it. Throws HostError.
+void PrepareOutput(const std::string& path, const std::string& what, OutputFiles& folders);
 
 } // namespace veltrane::host
