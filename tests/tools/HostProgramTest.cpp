@@ -546,6 +546,20 @@ bool WaitsIn(pid_t pid, const std::string& where) {
     return false;
 }
 
+// Where a thread of the program waits, as WaitsIn names it: a FIFO's open with no reader, and
+// a write into a full pipe.
+constexpr const char* kFifoOpen = "wait_for_partner";
+constexpr const char* kPipeWrite = "pipe_write";
+
+// A preset save into `file` through the test module whose saver holds its write until the
+// file VELTRANE_HELD_SAVER_RELEASE names is there (or for good).
+std::vector<std::string> HeldSave(const std::string& file) {
+    return {"--module", VELTRANE_HELD_SAVER_MODULE_PATH, "preset", "save", "Fake Wipe", file};
+}
+
+// What the held saver says on stderr once it holds, before the temporary file's path.
+const std::string kHolding = "fake saver: holding ";
+
 // Lets process `pid` open no more files: its limit becomes its lowest free descriptor.
 void TakeSpareDescriptors(pid_t pid) {
     std::set<int> used;
@@ -580,8 +594,6 @@ TEST_F(HostProgramTest, AStandardErrorNobodyReadsHoldsTheProgramPastNoSignal) {
     const std::vector<std::string> progress = {
         "render", effect,   "--size", "64x64", "--frames",
         "20000",  "--jobs", "4",      "-o",    (frames / "f_%05d.png").string()};
-    constexpr const char* kFifoOpen = "wait_for_partner";
-    constexpr const char* kPipeWrite = "pipe_write";
     struct Case {
         const char* name;
         std::vector<std::string> args;
@@ -636,14 +648,11 @@ TEST_F(HostProgramTest, APresetSaveStoppedAtOnceLeavesNothingInTheTemporaryFolde
         const fs::path file = run / "held.fxpunka";
         fs::create_directories(run);
         const test::PrivateTemporaryFolder temporary(run / "tmp");
-        Child save({"--module", VELTRANE_HELD_SAVER_MODULE_PATH, "preset", "save", "Fake Wipe",
-                    file.string()},
-                   run);
-        const std::string holding = "fake saver: holding ";
-        ASSERT_TRUE(WaitFor(save, [&] { return save.Err().find(holding) != std::string::npos; }))
+        Child save(HeldSave(file.string()), run);
+        ASSERT_TRUE(WaitFor(save, [&] { return save.Err().find(kHolding) != std::string::npos; }))
             << save.Err();
         const std::string err = save.Err();
-        const size_t start = err.find(holding) + holding.size();
+        const size_t start = err.find(kHolding) + kHolding.size();
         const fs::path held = err.substr(start, err.find('\n', start) - start);
         EXPECT_TRUE(fs::exists(held)) << held;
         EXPECT_EQ(held.string().rfind(temporary.path().string() + "/", 0), 0) << held;
@@ -676,10 +685,8 @@ TEST_F(HostProgramTest, APresetSaveAskedToStopKeepsTheFileAndExitsWithTheSignals
         fs::create_directories(run);
         const test::PrivateTemporaryFolder temporary(run / "tmp");
         const veltrane::test::ScopedVariable held("VELTRANE_HELD_SAVER_RELEASE", release.string());
-        Child save({"--module", VELTRANE_HELD_SAVER_MODULE_PATH, "preset", "save", "Fake Wipe",
-                    file.string()},
-                   run);
-        ASSERT_TRUE(WaitFor(save, [&] { return save.Err().find("holding") != std::string::npos; }))
+        Child save(HeldSave(file.string()), run);
+        ASSERT_TRUE(WaitFor(save, [&] { return save.Err().find(kHolding) != std::string::npos; }))
             << save.Err();
         save.Signal(signal);
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -734,15 +741,9 @@ TEST_F(HostProgramTest, AModulesLineTakesNoPartOfAPresetOnStderr) {
     std::ofstream(release).put('\n'); // the fake saver says its line and goes on at once
     const veltrane::test::ScopedVariable held("VELTRANE_HELD_SAVER_RELEASE", release.string());
     const test::PrivateTemporaryFolder temporary(dir_ / "tmp");
-    const fs::path preset = dir_ / "p.xml";
-    const int err = open(preset.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    ASSERT_GE(err, 0);
-    Child save(
-        {"--module", VELTRANE_HELD_SAVER_MODULE_PATH, "preset", "save", "Fake Wipe", "/dev/stderr"},
-        dir_, {.out = "", .err = err});
-    close(err);
+    Child save(HeldSave("/dev/stderr"), dir_); // stderr into a file of dir_
     EXPECT_EQ(save.Wait(), 0) << save.Out();
-    EXPECT_EQ(FileText(preset), test::FakePresetSaver::kText);
+    EXPECT_EQ(save.Err(), test::FakePresetSaver::kText);
     EXPECT_NE(save.Out().find("saved Fake Wipe preset"), std::string::npos) << save.Out();
 }
 
@@ -752,24 +753,20 @@ TEST_F(HostProgramTest, AnOutputOnStderrTakesNoLineWhenTheRunEndsAtOnce) {
 #if defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "ThreadSanitizer holds a signal back until the call it lands in returns";
 #endif
-    const fs::path sheet = dir_ / "sheet.png";
     const fs::path reference = dir_ / "reference.png";
     Child drawn({"render", "0", "--size", "64x36", "--sheet", reference.string()}, dir_);
     ASSERT_EQ(drawn.Wait(), 0) << drawn.Err();
-    const int err = open(sheet.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    ASSERT_GE(err, 0);
     const FullPipe out;
     Child child({"render", "0", "--size", "64x36", "--sheet", "/dev/stderr"}, dir_,
-                {.out = "", .err = err, .outFd = out.writer()});
-    close(err);
-    ASSERT_TRUE(WaitFor(child, [&] { return WaitsIn(child.pid(), "pipe_write"); }))
+                {.out = "", .err = -1, .outFd = out.writer()});
+    ASSERT_TRUE(WaitFor(child, [&] { return WaitsIn(child.pid(), kPipeWrite); }))
         << "the line naming the sheet never came to wait";
     child.Signal(SIGINT);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     child.Signal(SIGINT);
     ASSERT_TRUE(EndsWithin(child, 10));
     EXPECT_EQ(child.Wait(), 128 + SIGINT);
-    EXPECT_EQ(FileText(sheet), FileText(reference)) << "the picture and nothing after it";
+    EXPECT_EQ(child.Err(), FileText(reference)) << "the picture and nothing after it";
 }
 
 // The folder checks make no file that a run killed at any moment could leave in the user's

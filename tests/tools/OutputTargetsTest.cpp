@@ -47,6 +47,16 @@ HostRun RunHost(const std::vector<std::string>& args, const fs::path& folder) {
     return run;
 }
 
+// The names in `folder`, sorted.
+std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 // One way of writing an output, with the first bytes of what it writes.
 struct Writer {
     const char* name;
@@ -367,19 +377,15 @@ TEST_P(OutputTargetsTest, AStandardStreamOutputCarriesOnlyItsBytes) {
 // output holds the writer's bytes and nothing after them.
 TEST_P(OutputTargetsTest, AStderrOutputTakesNoComplaintAboutABrokenStdout) {
     const std::string expected = BytesWrittenToAFile("/dev/stderr");
-    const std::string output = Path("output");
-    const int err = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    ASSERT_GE(err, 0);
     int fds[2];
     ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
     close(fds[0]); // the reader went away
     test::Child child(GetParam().args("/dev/stderr"), dir_,
-                      {.out = "", .err = err, .outFd = fds[1]});
+                      {.out = "", .err = -1, .outFd = fds[1]});
     close(fds[1]);
-    close(err);
     EXPECT_NE(child.Wait(), 0);
-    EXPECT_EQ(FileText(output), expected);
-    ExpectOnly({"output"});
+    EXPECT_EQ(child.Err(), expected); // stderr's file
+    ExpectOnly({});
 }
 
 // A path naming a descriptor the program opened for itself (the interrupt's pipe, and
@@ -490,12 +496,7 @@ TEST(OutputLinksTest, OutputsMeetingThroughALinkAreRefused) {
             EXPECT_EQ(FileText(target), "old") << c.name;
         }
         // No frame was written.
-        std::vector<std::string> left;
-        for (const auto& entry : fs::directory_iterator(folder / "o")) {
-            left.push_back(entry.path().filename().string());
-        }
-        std::sort(left.begin(), left.end());
-        EXPECT_EQ(left, c.inO) << c.name;
+        EXPECT_EQ(Names(folder / "o"), c.inO) << c.name;
     }
     fs::remove_all(folder);
 }
@@ -520,11 +521,7 @@ TEST(OutputLinksTest, ALinkIntoAMissingFolderIsRefusedAtAnyFrame) {
         EXPECT_EQ(child.Wait(), 1) << link;
         EXPECT_EQ(child.Err(), refusal) << link;
         EXPECT_FALSE(fs::exists(folder / "nowhere1")) << link;
-        std::vector<std::string> left;
-        for (const auto& entry : fs::directory_iterator(folder / "o")) {
-            left.push_back(entry.path().filename().string());
-        }
-        EXPECT_EQ(left, std::vector<std::string>{link}) << "only the link is there";
+        EXPECT_EQ(Names(folder / "o"), std::vector<std::string>{link}) << "only the link is there";
     }
     fs::remove_all(folder);
 }
@@ -597,12 +594,7 @@ TEST(OutputToStreamsTest, AWaitOnAStreamEndsAtTheFirstSignal) {
     }
     close(fds[0]);
     close(fds[1]);
-    std::vector<std::string> left;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        left.push_back(entry.path().filename().string());
-    }
-    std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"fifo.png", "stderr.txt", "stdout.txt"}));
+    EXPECT_EQ(Names(folder), (std::vector<std::string>{"fifo.png", "stderr.txt", "stdout.txt"}));
     fs::remove_all(folder);
 }
 
